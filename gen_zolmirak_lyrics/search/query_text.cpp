@@ -1,0 +1,128 @@
+#include "query_text.h"
+
+#include "cp1251.h"
+
+#include <cstring>
+
+namespace {
+
+// The longest encoding of one byte: three escapes of the UTF-8 form.
+constexpr unsigned MAX_ESCAPE_LENGTH = 9;
+
+// The ready-made encoding of one byte, padded to 16 bytes so the common case
+// copies a whole entry in one move, with no loop over its characters.
+struct QueryEscape {
+    char text[15];
+    unsigned char length;
+};
+
+struct QueryEscapeTable {
+    QueryEscape entries[256];
+};
+
+constexpr char HEX_DIGITS[] = "0123456789ABCDEF";
+
+constexpr bool isUnreserved(unsigned byte) {
+    return (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
+           (byte >= '0' && byte <= '9') || byte == '-' || byte == '.' || byte == '_' ||
+           byte == '~';
+}
+
+constexpr void appendPercentEscape(QueryEscape &escape, unsigned byte) {
+    escape.text[escape.length++] = '%';
+    escape.text[escape.length++] = HEX_DIGITS[byte >> 4];
+    escape.text[escape.length++] = HEX_DIGITS[byte & 0x0F];
+}
+
+constexpr QueryEscape escapeOf(unsigned byte) {
+    QueryEscape escape{};
+    if (byte < 0x80) {
+        if (isUnreserved(byte)) {
+            escape.text[escape.length++] = static_cast<char>(byte);
+        } else if (byte == ' ') {
+            escape.text[escape.length++] = '+';
+        } else {
+            appendPercentEscape(escape, byte);
+        }
+        return escape;
+    }
+    // Every assigned upper-half byte maps above U+007F, so its UTF-8 form
+    // takes two or three bytes. The unassigned byte (0) is left out.
+    unsigned codePoint = cp1251ToUnicode[byte];
+    if (codePoint == 0) {
+        return escape;
+    }
+    if (codePoint < 0x800) {
+        appendPercentEscape(escape, 0xC0 | (codePoint >> 6));
+    } else {
+        appendPercentEscape(escape, 0xE0 | (codePoint >> 12));
+        appendPercentEscape(escape, 0x80 | ((codePoint >> 6) & 0x3F));
+    }
+    appendPercentEscape(escape, 0x80 | (codePoint & 0x3F));
+    return escape;
+}
+
+constexpr QueryEscapeTable makeQueryEscapeTable() {
+    QueryEscapeTable table{};
+    for (unsigned byte = 0; byte < 256; ++byte) {
+        table.entries[byte] = escapeOf(byte);
+    }
+    return table;
+}
+
+constexpr QueryEscapeTable queryEscapes = makeQueryEscapeTable();
+
+constexpr bool noEscapeIsLongerThanTheMaximum() {
+    for (const QueryEscape &escape : queryEscapes.entries) {
+        if (escape.length > MAX_ESCAPE_LENGTH) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(noEscapeIsLongerThanTheMaximum());
+
+} // namespace
+
+const char *queryTextOf(const char *title) {
+    for (const char *p = title; *p != '\0'; ++p) {
+        if (*p == '-') {
+            return p + 1;
+        }
+    }
+    return title;
+}
+
+bool encodeQueryText(const char *text, char *out, size_t outSize) {
+    char *end = out + outSize - 1; // the last byte is kept for the terminator
+    char *p = out;
+    while (*p != '\0') {
+        ++p;
+    }
+    const unsigned char *t = reinterpret_cast<const unsigned char *>(text);
+    // Far from the end, copy whole entries with no check of the room per
+    // byte: no byte adds more than MAX_ESCAPE_LENGTH characters, so this
+    // many bytes always leave room for the next whole entry.
+    for (size_t room; *t != 0 && (room = static_cast<size_t>(end - p)) >= sizeof(QueryEscape);) {
+        size_t safeBytes = (room - sizeof(QueryEscape)) / MAX_ESCAPE_LENGTH + 1;
+        for (; safeBytes > 0 && *t != 0; --safeBytes, ++t) {
+            const QueryEscape &escape = queryEscapes.entries[*t];
+            memcpy(p, &escape, sizeof escape);
+            p += escape.length;
+        }
+    }
+    // Near the end, only characters that fit whole.
+    for (; *t != 0; ++t) {
+        const QueryEscape &escape = queryEscapes.entries[*t];
+        if (escape.length > static_cast<size_t>(end - p)) {
+            *p = '\0';
+            return false;
+        }
+        for (unsigned i = 0; i < escape.length; ++i) {
+            p[i] = escape.text[i];
+        }
+        p += escape.length;
+    }
+    *p = '\0';
+    return true;
+}

@@ -1,0 +1,37 @@
+// The plug-in's three searches and the URL each of them opens.
+#ifndef ZOLMIRAK_SEARCH_SEARCH_COMMANDS_H
+#define ZOLMIRAK_SEARCH_SEARCH_COMMANDS_H
+
+#include "search_config.h"
+
+#include <cstddef>
+
+#define SEARCH_URL_BASE "http://www.google.com"
+#define SEARCH_URL_PREFIX SEARCH_URL_BASE "/search?ie=UTF-8&oe=UTF-8"
+
+enum : unsigned short {
+    ID_OFFICIAL_SITE = 32781,
+    ID_OFFICIAL_SITE_ON_GOOGLE = 32782,
+    ID_ALL_GOOGLE = 32783,
+};
+
+struct SearchCommand {
+    unsigned short id;
+    const char *menuLabel;
+    const char *urlText; // appended to SEARCH_URL_PREFIX, before the query text
+};
+
+// In the order of the icon's pop-up menu.
+constexpr size_t SEARCH_COMMAND_COUNT = 3;
+extern const SearchCommand searchCommands[SEARCH_COMMAND_COUNT];
+
+constexpr size_t URL_BUFFER_SIZE = 2048;
+typedef char SearchUrl[URL_BUFFER_SIZE];
+
+// Writes the search URL of commandId for queryText (the song part of the
+// title, not yet encoded) into out. Returns false, and opens nothing to the
+// caller, for an id that is not one of the three commands. A query text too
+// long for the buffer is cut at the last whole character that fits.
+bool buildSearchUrl(unsigned short commandId, const char *queryText, SearchUrl &out);
+
+#endif

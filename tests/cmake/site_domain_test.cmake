@@ -1,0 +1,25 @@
+# Runs the build's domain rule over good and bad values.
+include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/site_domain.cmake)
+
+set(good zolmirak.ru lyrics.example.org a.b xn--80ak6aa92e.com my-site.co.uk 1.2)
+set(bad "" zolmirak ".zolmirak.ru" "zolmirak.ru." "-zolmirak.ru" "zolmirak.ru-"
+    "zol mirak.ru" "zolmirak.ru/x" "zolmirak.ru&q=x" "zolmirak.ru+" "zolmirak_ru.com" "зольмирак.рф")
+
+foreach(domain IN LISTS good)
+    check_site_domain("${domain}" problem)
+    if(problem)
+        message(SEND_ERROR "rejected good domain \"${domain}\": ${problem}")
+    endif()
+endforeach()
+foreach(domain IN LISTS bad)
+    check_site_domain("${domain}" problem)
+    if(NOT problem)
+        message(SEND_ERROR "accepted bad domain \"${domain}\"")
+    else()
+        string(FIND "${problem}" "\"${domain}\"" names_value)
+        string(FIND "${problem}" "${SITE_DOMAIN_RULE}" names_rule)
+        if(names_value EQUAL -1 OR names_rule EQUAL -1)
+            message(SEND_ERROR "message for \"${domain}\" lacks the value or the rule: ${problem}")
+        endif()
+    endif()
+endforeach()
