@@ -1,0 +1,16 @@
+// The notification-area icon and its pop-up menu.
+#ifndef ZOLMIRAK_HOST_TRAY_ICON_H
+#define ZOLMIRAK_HOST_TRAY_ICON_H
+
+#include <windows.h>
+
+#define TRAY_ICON_UID 1024
+
+// Shows the icon while the plug-in is enabled and removes it otherwise.
+void refreshTrayIcon();
+
+// The three searches at the mouse position; a choice comes back to hwnd as
+// WM_COMMAND.
+void showTrayMenu(HWND hwnd);
+
+#endif

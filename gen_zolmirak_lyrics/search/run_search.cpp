@@ -1,0 +1,24 @@
+#include "run_search.h"
+
+#include "plugin.h"
+#include "query_text.h"
+#include "search_commands.h"
+
+#include <shellapi.h>
+
+void runSearch(HWND hwnd, unsigned short commandId) {
+    LRESULT index = SendMessageA(hwnd, WM_WA_IPC, 0, IPC_GETLISTPOS);
+    const char *title =
+        reinterpret_cast<const char *>(SendMessageA(hwnd, WM_WA_IPC, index, IPC_GETPLAYLISTTITLE));
+    // No title (an empty playlist, say) reads as an empty one: the site
+    // searches then show the lyrics site's own results.
+    const char *query = queryTextOf(title != nullptr ? title : "");
+    if (pluginState.enabled == 0) {
+        return;
+    }
+    SearchUrl url;
+    if (!buildSearchUrl(commandId, query, url)) {
+        return;
+    }
+    ShellExecuteA(nullptr, nullptr, url, nullptr, nullptr, SW_SHOWNORMAL);
+}

@@ -1,0 +1,81 @@
+#include "plugin_fixture.h"
+
+#include "search_commands.h"
+#include "url_log.h"
+
+namespace {
+
+WNDPROC procedureOf(HWND window) {
+    return reinterpret_cast<WNDPROC>(GetWindowLongA(window, GWL_WNDPROC));
+}
+
+// Another subclass, put on the main window after the plug-in's.
+WNDPROC procedureBelowOthers = nullptr;
+
+LRESULT CALLBACK otherSubclass(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    return CallWindowProcA(procedureBelowOthers, hwnd, message, wParam, lParam);
+}
+
+void sendEverythingTheHookHandles(HWND window) {
+    SendMessageA(window, WM_TRAY_NOTIFY, TRAY_ICON_UID, WM_LBUTTONDOWN);
+    SendMessageA(window, WM_TRAY_NOTIFY, TRAY_ICON_UID, WM_RBUTTONUP);
+    SendMessageA(window, WM_COMMAND, ID_OFFICIAL_SITE, 0);
+}
+
+} // namespace
+
+TEST_F(PluginTest, after_quit_and_unload_the_main_window_works_as_before) {
+    setStoredEnabled("1");
+    start();
+    quit();
+    EXPECT_EQ(procedureOf(host.window), hostWindowProc) << "the hook is still installed";
+    unloadPlugin(host);
+    EXPECT_EQ(GetModuleHandleA("gen_zolmirak_lyrics.dll"), nullptr);
+
+    size_t mark = readUrlLog().size();
+    sendEverythingTheHookHandles(host.window);
+    EXPECT_EQ(SendMessageA(host.window, HOST_ECHO_MESSAGE, 0, 0), HOST_ECHO_RESULT);
+    EXPECT_EQ(urlsOpenedSince(mark), std::vector<std::string>{});
+}
+
+// A main window that cannot be subclassed: gone already, or another
+// process's. init, the icon and quit must still do no harm.
+TEST_F(PluginTest, survives_a_main_window_it_cannot_subclass) {
+    const std::string fallback = windowsIniPath();
+    HWND gone = CreateWindowA("STATIC", "", 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
+    DestroyWindow(gone);
+    for (HWND parent : {gone, GetDesktopWindow()}) {
+        HMODULE module = LoadLibraryA(pluginDllPath().c_str());
+        ASSERT_NE(module, nullptr);
+        typedef winampGeneralPurposePlugin *(*GetPlugin)();
+        winampGeneralPurposePlugin *record = reinterpret_cast<GetPlugin>(reinterpret_cast<void (*)()>(
+            GetProcAddress(module, "winampGetGeneralPurposePlugin")))();
+        record->hwndParent = parent;
+        record->hDllInstance = module;
+        EXPECT_EQ(record->init(), 0);
+        record->quit();
+        FreeLibrary(module);
+        EXPECT_EQ(GetModuleHandleA("gen_zolmirak_lyrics.dll"), nullptr);
+    }
+    DeleteFileA(fallback.c_str());
+}
+
+// Pins the module for the rest of the process, so it comes last; CTest runs
+// each test in a process of its own.
+TEST_F(PluginTest, stays_in_memory_when_another_subclass_sits_on_top_at_quit) {
+    setStoredEnabled("1");
+    start();
+    procedureBelowOthers = reinterpret_cast<WNDPROC>(
+        SetWindowLongA(host.window, GWL_WNDPROC, reinterpret_cast<LONG>(otherSubclass)));
+    quit();
+    EXPECT_EQ(procedureOf(host.window), otherSubclass) << "the later subclass was cut out";
+    unloadPlugin(host);
+    EXPECT_NE(GetModuleHandleA("gen_zolmirak_lyrics.dll"), nullptr)
+        << "unloaded while its hook is still called";
+
+    size_t mark = readUrlLog().size();
+    sendEverythingTheHookHandles(host.window);
+    EXPECT_EQ(SendMessageA(host.window, HOST_ECHO_MESSAGE, 0, 0), HOST_ECHO_RESULT);
+    EXPECT_EQ(urlsOpenedSince(mark), std::vector<std::string>{});
+    EXPECT_EQ(countMessages(host, WM_COMMAND), 1u);
+}

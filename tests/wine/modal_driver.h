@@ -1,0 +1,22 @@
+// Drives the plug-in's modal menu and dialog from a second thread, with
+// keyboard input and button clicks, while the test's thread sits in the
+// modal loop as the player's would.
+#ifndef ZOLMIRAK_TESTS_MODAL_DRIVER_H
+#define ZOLMIRAK_TESTS_MODAL_DRIVER_H
+
+#include <windows.h>
+
+#include <functional>
+
+// Runs helper on a new thread while modal runs on this one, then waits for
+// the helper to finish.
+void runAlongside(const std::function<void()> &helper, const std::function<void()> &modal);
+
+// The first visible top-level window of that class (and title, if given),
+// or NULL after timeoutMs.
+HWND waitForWindow(const char *className, const char *title, unsigned timeoutMs = 10000);
+
+// A key pressed and released, as the keyboard sends it.
+void pressKey(WORD virtualKey);
+
+#endif

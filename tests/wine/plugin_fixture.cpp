@@ -1,0 +1,66 @@
+#include "plugin_fixture.h"
+
+const char SETTINGS_SECTION[] = "Zolmirak Lyrics Plugin";
+
+const char CYRILLIC_TITLE[] = "\xC7\xEE\xEB\xEC\xE8\xF0\xE0\xEA - \xC1\xE5\xEB\xFB\xE9 "
+                              "\xF1\xED\xE5\xE3";
+
+std::string storedEnabled(const std::string &iniPath) {
+    char value[64];
+    GetPrivateProfileStringA(SETTINGS_SECTION, "BEN", "(none)", value, sizeof value,
+                             iniPath.c_str());
+    return value;
+}
+
+std::string windowsIniPath() {
+    char directory[MAX_PATH];
+    GetWindowsDirectoryA(directory, sizeof directory);
+    return std::string(directory) + "\\winamp.ini";
+}
+
+void PluginTest::SetUp() {
+    ASSERT_TRUE(createHostWindow(host));
+    char temp[MAX_PATH];
+    GetTempPathA(sizeof temp, temp);
+    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    for (char &c : name) {
+        c = c == '/' ? '-' : c; // parameterised test names hold slashes
+    }
+    iniPath = std::string(temp) + "zolmirak-" + name + ".ini";
+    DeleteFileA(iniPath.c_str());
+    host.script.iniPath = iniPath;
+}
+
+void PluginTest::TearDown() {
+    if (host.plugin != nullptr && !quitCalled) {
+        quit();
+    }
+    unloadPlugin(host);
+    destroyHostWindow(host);
+    DeleteFileA(iniPath.c_str());
+}
+
+void PluginTest::setStoredEnabled(const char *value) {
+    WritePrivateProfileStringA(SETTINGS_SECTION, "BEN", value, iniPath.c_str());
+}
+
+void PluginTest::start() {
+    ASSERT_TRUE(loadPlugin(host, pluginDllPath().c_str())) << "cannot load " << pluginDllPath();
+}
+
+void PluginTest::quit() {
+    host.plugin->quit();
+    quitCalled = true;
+}
+
+bool PluginTest::iconShown() const {
+    return trayIconShown(host.window, TRAY_ICON_UID);
+}
+
+LRESULT PluginTest::trayEvent(UINT event) {
+    return SendMessageA(host.window, WM_TRAY_NOTIFY, TRAY_ICON_UID, event);
+}
+
+LRESULT PluginTest::command(WORD id) {
+    return SendMessageA(host.window, WM_COMMAND, MAKEWPARAM(id, 0), 0);
+}

@@ -1,0 +1,43 @@
+// One host window and one freshly loaded plug-in per test, with a settings
+// file of the test's own.
+#ifndef ZOLMIRAK_TESTS_PLUGIN_FIXTURE_H
+#define ZOLMIRAK_TESTS_PLUGIN_FIXTURE_H
+
+#include "main_window_hook.h"
+#include "test_host.h"
+#include "tray_icon.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+extern const char SETTINGS_SECTION[];
+
+// "Золмирак - Белый снег" in Windows-1251.
+extern const char CYRILLIC_TITLE[];
+
+// The enabled entry of a settings file, or "(none)".
+std::string storedEnabled(const std::string &iniPath);
+
+// The player's fallback settings file in the Windows directory.
+std::string windowsIniPath();
+
+class PluginTest : public ::testing::Test {
+  protected:
+    TestHost host;
+    std::string iniPath;
+    bool quitCalled = false;
+
+    void SetUp() override;
+    void TearDown() override;
+
+    // Writes BEN=value into the test's settings file (nullptr: no entry).
+    void setStoredEnabled(const char *value);
+    void start();
+    void quit();
+    bool iconShown() const;
+    LRESULT trayEvent(UINT event);
+    LRESULT command(WORD id);
+};
+
+#endif

@@ -1,0 +1,122 @@
+#include "plugin_fixture.h"
+
+#include "query_text.h"
+#include "search_commands.h"
+#include "url_log.h"
+
+#include <cstring>
+
+namespace {
+
+std::string expectedUrl(unsigned short id, const char *title) {
+    SearchUrl url;
+    buildSearchUrl(id, queryTextOf(title), url);
+    return url;
+}
+
+} // namespace
+
+TEST(Environment, runs_with_an_ansi_code_page_other_than_1251) {
+    EXPECT_NE(GetACP(), 1251u) << "titles must be read as Windows-1251 whatever the code page";
+}
+
+TEST_F(PluginTest, left_press_opens_the_official_site_search_for_a_cyrillic_title) {
+    if (std::strcmp(LYRICS_SITE_DOMAIN, "zolmirak.ru") != 0) {
+        GTEST_SKIP() << "the expected URL is written for the default lyrics site";
+    }
+    host.script.title = CYRILLIC_TITLE;
+    setStoredEnabled("1");
+    start();
+    size_t mark = readUrlLog().size();
+    trayEvent(WM_LBUTTONDOWN);
+    EXPECT_EQ(waitForUrls(mark, 1),
+              std::vector<std::string>{
+                  "http://www.google.com/search?ie=UTF-8&oe=UTF-8&btnI=I'm+Feeling+Lucky"
+                  "&q=site:zolmirak.ru++%D0%91%D0%B5%D0%BB%D1%8B%D0%B9+%D1%81%D0%BD%D0%B5%D0%B3"});
+    EXPECT_EQ(host.titleRequests, std::vector<WPARAM>{WPARAM(host.script.listPos)});
+}
+
+TEST_F(PluginTest, other_icon_events_open_nothing_and_still_reach_the_host) {
+    setStoredEnabled("1");
+    start();
+    size_t mark = readUrlLog().size();
+    const UINT events[] = {WM_MOUSEMOVE, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_RBUTTONUP,
+                           WM_RBUTTONDBLCLK, WM_MBUTTONDOWN};
+    for (UINT event : events) {
+        trayEvent(event);
+    }
+    EXPECT_EQ(urlsOpenedSince(mark), std::vector<std::string>{});
+    EXPECT_EQ(countMessages(host, WM_TRAY_NOTIFY), std::size(events));
+}
+
+TEST_F(PluginTest, passes_every_message_on_and_returns_the_hosts_result) {
+    start();
+    EXPECT_NE(reinterpret_cast<WNDPROC>(GetWindowLongA(host.window, GWL_WNDPROC)), hostWindowProc);
+    EXPECT_EQ(SendMessageA(host.window, HOST_ECHO_MESSAGE, 0, 0), HOST_ECHO_RESULT);
+    trayEvent(WM_LBUTTONDOWN);
+    command(40001);
+    EXPECT_EQ(countMessages(host, HOST_ECHO_MESSAGE), 1u);
+    EXPECT_EQ(countMessages(host, WM_TRAY_NOTIFY), 1u);
+    EXPECT_EQ(countMessages(host, WM_COMMAND), 1u);
+}
+
+TEST_F(PluginTest, a_command_of_the_hosts_own_reaches_the_host_and_opens_nothing) {
+    setStoredEnabled("1");
+    start();
+    size_t mark = readUrlLog().size();
+    for (WORD id : {WORD(40001), WORD(32780), WORD(32784)}) {
+        command(id);
+    }
+    EXPECT_EQ(urlsOpenedSince(mark), std::vector<std::string>{});
+    ASSERT_EQ(countMessages(host, WM_COMMAND), 3u);
+    EXPECT_EQ(countRequests(host, IPC_GETLISTPOS), 3u);
+    EXPECT_EQ(countRequests(host, IPC_GETPLAYLISTTITLE), 3u);
+}
+
+TEST_F(PluginTest, opens_each_command_by_its_id_while_enabled) {
+    host.script.title = CYRILLIC_TITLE;
+    setStoredEnabled("1");
+    start();
+    for (const SearchCommand &c : searchCommands) {
+        size_t mark = readUrlLog().size();
+        command(c.id);
+        EXPECT_EQ(waitForUrls(mark, 1), std::vector<std::string>{expectedUrl(c.id, CYRILLIC_TITLE)});
+    }
+}
+
+TEST_F(PluginTest, disabled_opens_nothing_for_any_id_yet_the_host_gets_both_requests) {
+    start();
+    size_t mark = readUrlLog().size();
+    for (const SearchCommand &c : searchCommands) {
+        command(c.id);
+    }
+    command(32780);
+    trayEvent(WM_LBUTTONDOWN);
+    EXPECT_EQ(urlsOpenedSince(mark), std::vector<std::string>{});
+    EXPECT_EQ(countRequests(host, IPC_GETLISTPOS), 5u);
+    EXPECT_EQ(countRequests(host, IPC_GETPLAYLISTTITLE), 5u);
+}
+
+TEST_F(PluginTest, a_missing_title_opens_the_site_search_without_a_song) {
+    host.script.nullTitle = true;
+    setStoredEnabled("1");
+    start();
+    size_t mark = readUrlLog().size();
+    trayEvent(WM_LBUTTONDOWN);
+    EXPECT_EQ(waitForUrls(mark, 1),
+              std::vector<std::string>{std::string(SEARCH_URL_PREFIX) + searchCommands[0].urlText});
+}
+
+// Wine's own shell crashes on URLs of more than about 980 characters, so
+// the cut at the end of the URL buffer is proven by the core's tests; here a
+// long title within that bound must reach the browser whole.
+TEST_F(PluginTest, a_long_cyrillic_title_reaches_the_browser_whole) {
+    host.script.title = "Artist - " + std::string(150, '\xC0');
+    setStoredEnabled("1");
+    start();
+    size_t mark = readUrlLog().size();
+    command(ID_ALL_GOOGLE);
+    std::string expected = expectedUrl(ID_ALL_GOOGLE, host.script.title.c_str());
+    ASSERT_GT(expected.size(), 900u);
+    EXPECT_EQ(waitForUrls(mark, 1), std::vector<std::string>{expected});
+}

@@ -1,0 +1,66 @@
+// A stand-in for the player: a main window that answers the plug-in's
+// requests from a script and records every message it gets, and the loading
+// of the plug-in through its export, as the player does it.
+#ifndef ZOLMIRAK_TESTS_TEST_HOST_H
+#define ZOLMIRAK_TESTS_TEST_HOST_H
+
+#include "winamp_sdk.h"
+
+#include <string>
+#include <vector>
+
+struct HostScript {
+    std::string title = "Artist - Song"; // the current entry's title, in Windows-1251
+    bool nullTitle = false;              // answer IPC_GETPLAYLISTTITLE with NULL
+    int listPos = 3;
+    std::string iniPath;  // the settings file the host names; empty: answer iniAnswer
+    LRESULT iniAnswer = 0; // what a host that does not know IPC_GETINIFILE answers
+};
+
+struct RecordedMessage {
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+};
+
+// A message the host answers itself, to prove the plug-in passes results on.
+const UINT HOST_ECHO_MESSAGE = WM_APP + 7;
+const LRESULT HOST_ECHO_RESULT = 0x5EA7;
+
+struct TestHost {
+    HostScript script;
+    HWND window = nullptr;
+    HMODULE module = nullptr;
+    winampGeneralPurposePlugin *plugin = nullptr;
+    std::vector<RecordedMessage> messages;
+    std::vector<WPARAM> titleRequests; // the index of each IPC_GETPLAYLISTTITLE
+};
+
+// The host's own window procedure, as the plug-in finds it.
+LRESULT CALLBACK hostWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+bool createHostWindow(TestHost &host);
+void destroyHostWindow(TestHost &host);
+
+// Loads the DLL, asks for its record, fills hwndParent and hDllInstance and
+// calls init. False if the module or its export is missing.
+bool loadPlugin(TestHost &host, const char *dllPath);
+void unloadPlugin(TestHost &host); // FreeLibrary only: call quit first
+
+size_t countMessages(const TestHost &host, UINT message);
+size_t countRequests(const TestHost &host, LPARAM code);
+
+// A path from the environment, as Windows sees it; Unix paths are mapped
+// to Wine's drive Z:.
+std::string windowsPathFromEnvironment(const char *name);
+
+// The plug-in DLL under test (ZOLMIRAK_PLUGIN_DLL).
+std::string pluginDllPath();
+
+// Whether a notification icon of owner's with this id is in the tray.
+bool trayIconShown(HWND owner, UINT id);
+
+// Runs each queued message of this thread, so posted input takes effect.
+void pumpMessages();
+
+#endif
