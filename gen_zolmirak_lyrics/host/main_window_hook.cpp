@@ -24,8 +24,8 @@ void onTrayNotify(HWND hwnd, UINT event) {
 // A window whose procedure cannot be replaced (SetWindowLongA gives no
 // previous one) is left alone, and the hook never runs for it.
 void installMainWindowHook() {
-    pluginState.prevWndProc = reinterpret_cast<WNDPROC>(SetWindowLongA(
-        plugin.hwndParent, GWL_WNDPROC, reinterpret_cast<LONG>(mainWindowHook)));
+    pluginState.prevWndProc = reinterpret_cast<WNDPROC>(
+        SetWindowLongA(plugin.hwndParent, GWL_WNDPROC, reinterpret_cast<LONG>(mainWindowHook)));
 }
 
 // The previous procedure can only be put back while the hook is still the

@@ -24,8 +24,7 @@ constexpr char HEX_DIGITS[] = "0123456789ABCDEF";
 
 constexpr bool isUnreserved(unsigned byte) {
     return (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
-           (byte >= '0' && byte <= '9') || byte == '-' || byte == '.' || byte == '_' ||
-           byte == '~';
+           (byte >= '0' && byte <= '9') || byte == '-' || byte == '.' || byte == '_' || byte == '~';
 }
 
 constexpr void appendPercentEscape(QueryEscape &escape, unsigned byte) {

@@ -3,8 +3,7 @@
 #include "query_text.h"
 
 const SearchCommand searchCommands[SEARCH_COMMAND_COUNT] = {
-    {ID_OFFICIAL_SITE, "Official site",
-     "&btnI=I'm+Feeling+Lucky&q=site:" LYRICS_SITE_DOMAIN "+"},
+    {ID_OFFICIAL_SITE, "Official site", "&btnI=I'm+Feeling+Lucky&q=site:" LYRICS_SITE_DOMAIN "+"},
     {ID_OFFICIAL_SITE_ON_GOOGLE, "Official site on Google", "&q=site:" LYRICS_SITE_DOMAIN "+"},
     {ID_ALL_GOOGLE, "All Google", "&q="},
 };

@@ -27,6 +27,7 @@ TEST(Cp1251Table, exactly_the_expected_bytes_need_three_utf8_bytes) {
             above07FF += char(byte);
         }
     }
-    EXPECT_EQ(above07FF, "\x82\x84\x85\x86\x87\x88\x89\x8B\x91\x92\x93\x94\x95\x96\x97\x99\x9B\xB9");
+    EXPECT_EQ(above07FF,
+              "\x82\x84\x85\x86\x87\x88\x89\x8B\x91\x92\x93\x94\x95\x96\x97\x99\x9B\xB9");
     EXPECT_EQ(cp1251ToUnicode[0x99], 0x2122u);
 }

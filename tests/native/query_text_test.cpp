@@ -36,9 +36,12 @@ TEST(QueryTextOf, keeps_what_follows_the_first_hyphen_as_a_view) {
         const char *title;
         const char *query;
     } cases[] = {
-        {"Artist - Song", " Song"},   {"No hyphen at all", "No hyphen at all"},
-        {"A - B - C", " B - C"},      {"Artist -", ""},
-        {"", ""},                     {"-Song", "Song"},
+        {"Artist - Song", " Song"},
+        {"No hyphen at all", "No hyphen at all"},
+        {"A - B - C", " B - C"},
+        {"Artist -", ""},
+        {"", ""},
+        {"-Song", "Song"},
         {"\xC7\xEE\xEB-\xD1\xED", "\xD1\xED"},
     };
     for (const Case &c : cases) {
@@ -80,7 +83,9 @@ TEST(EncodeQueryText, encodes_each_byte_class_as_expected) {
         {"\x9B", "%E2%80%BA"},
         {"\xB9", "%E2%84%96"},
         {"\x98", ""},
-        {"a\x98" "b", "ab"},
+        {"a\x98"
+         "b",
+         "ab"},
         {"\xD1\xED\xE5\xE3 - 2", "%D0%A1%D0%BD%D0%B5%D0%B3+-+2"},
     };
     for (const Case &c : cases) {
@@ -95,9 +100,9 @@ TEST(EncodeQueryText, leaves_only_the_unreserved_ascii_bytes_unescaped) {
         std::string text(1, char(byte));
         char escape[4];
         std::snprintf(escape, sizeof escape, "%%%02X", byte);
-        std::string expected = byte == ' '                                    ? "+"
+        std::string expected = byte == ' '                                        ? "+"
                                : unreserved.find(char(byte)) != std::string::npos ? text
-                                                                              : escape;
+                                                                                  : escape;
         EXPECT_EQ(encoded(text), expected) << "byte " << byte;
     }
 }

@@ -127,7 +127,8 @@ TEST(BuildSearchUrl, cuts_a_long_title_between_characters_and_stays_within_the_b
 }
 
 TEST(BuildSearchUrl, gives_the_same_query_to_every_command_and_site_only_to_two) {
-    std::string query = urlOf(ID_ALL_GOOGLE, CYRILLIC_TITLE).substr(headOf(searchCommands[2]).size());
+    std::string query =
+        urlOf(ID_ALL_GOOGLE, CYRILLIC_TITLE).substr(headOf(searchCommands[2]).size());
     for (const SearchCommand &command : searchCommands) {
         std::string url = urlOf(command.id, CYRILLIC_TITLE);
         EXPECT_EQ(url.substr(headOf(command).size()), query);

@@ -41,7 +41,8 @@ void pauseForScreenshot(const char *name) {
     if (file != nullptr) {
         std::fclose(file);
     }
-    for (int waited = 0; waited < 30000 && GetFileAttributesA(done.c_str()) == INVALID_FILE_ATTRIBUTES;
+    for (int waited = 0;
+         waited < 30000 && GetFileAttributesA(done.c_str()) == INVALID_FILE_ATTRIBUTES;
          waited += 50) {
         pumpMessages();
         Sleep(50);

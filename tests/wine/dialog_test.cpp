@@ -77,8 +77,8 @@ TEST_F(PluginTest, dialog_shows_the_flag_and_each_click_switches_flag_and_icon_a
     EXPECT_EQ(view.checkboxText, "Enabled");
     EXPECT_EQ(view.owner, host.window);
     EXPECT_FALSE(view.ownerEnabled) << "the player stays usable while the dialog is open";
-    EXPECT_EQ(view.checkStates, (std::vector<UINT>{BST_CHECKED, BST_UNCHECKED, BST_CHECKED,
-                                                   BST_UNCHECKED}));
+    EXPECT_EQ(view.checkStates,
+              (std::vector<UINT>{BST_CHECKED, BST_UNCHECKED, BST_CHECKED, BST_UNCHECKED}));
     EXPECT_EQ(view.iconStates, (std::vector<bool>{true, false, true, false}));
     EXPECT_FALSE(iconShown());
     EXPECT_TRUE(IsWindowEnabled(host.window));

@@ -48,8 +48,9 @@ TEST_F(PluginTest, survives_a_main_window_it_cannot_subclass) {
         HMODULE module = LoadLibraryA(pluginDllPath().c_str());
         ASSERT_NE(module, nullptr);
         typedef winampGeneralPurposePlugin *(*GetPlugin)();
-        winampGeneralPurposePlugin *record = reinterpret_cast<GetPlugin>(reinterpret_cast<void (*)()>(
-            GetProcAddress(module, "winampGetGeneralPurposePlugin")))();
+        winampGeneralPurposePlugin *record =
+            reinterpret_cast<GetPlugin>(reinterpret_cast<void (*)()>(
+                GetProcAddress(module, "winampGetGeneralPurposePlugin")))();
         record->hwndParent = parent;
         record->hDllInstance = module;
         EXPECT_EQ(record->init(), 0);

@@ -10,8 +10,8 @@ DWORD WINAPI runHelper(void *helper) {
 } // namespace
 
 void runAlongside(const std::function<void()> &helper, const std::function<void()> &modal) {
-    HANDLE thread = CreateThread(nullptr, 0, runHelper, const_cast<std::function<void()> *>(&helper),
-                                 0, nullptr);
+    HANDLE thread = CreateThread(nullptr, 0, runHelper,
+                                 const_cast<std::function<void()> *>(&helper), 0, nullptr);
     modal();
     WaitForSingleObject(thread, 30000);
     CloseHandle(thread);

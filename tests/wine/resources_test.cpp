@@ -73,8 +73,8 @@ TEST(PluginResources, the_dialog_is_laid_out_as_designed_in_us_english) {
     const BYTE *start = findResource(module, RT_DIALOG, IDD_CONFIG);
     ASSERT_NE(start, nullptr) << "no dialog 101 in language 1033";
     TemplateReader in{start};
-    EXPECT_EQ(in.dword(), DWORD(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER |
-                                DS_SETFONT));
+    EXPECT_EQ(in.dword(),
+              DWORD(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER | DS_SETFONT));
     in.dword(); // extended style
     WORD count = in.word();
     short frame[4];
@@ -144,8 +144,7 @@ TEST(PluginResources, the_icon_group_holds_the_three_images) {
     struct Image {
         int width, height, colours, bits;
         bool operator==(const Image &o) const {
-            return width == o.width && height == o.height && colours == o.colours &&
-                   bits == o.bits;
+            return width == o.width && height == o.height && colours == o.colours && bits == o.bits;
         }
     };
     std::vector<Image> images;

@@ -40,8 +40,8 @@ TEST_F(PluginTest, other_icon_events_open_nothing_and_still_reach_the_host) {
     setStoredEnabled("1");
     start();
     size_t mark = readUrlLog().size();
-    const UINT events[] = {WM_MOUSEMOVE, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_RBUTTONUP,
-                           WM_RBUTTONDBLCLK, WM_MBUTTONDOWN};
+    const UINT events[] = {WM_MOUSEMOVE, WM_LBUTTONUP,     WM_LBUTTONDBLCLK,
+                           WM_RBUTTONUP, WM_RBUTTONDBLCLK, WM_MBUTTONDOWN};
     for (UINT event : events) {
         trayEvent(event);
     }
@@ -80,7 +80,8 @@ TEST_F(PluginTest, opens_each_command_by_its_id_while_enabled) {
     for (const SearchCommand &c : searchCommands) {
         size_t mark = readUrlLog().size();
         command(c.id);
-        EXPECT_EQ(waitForUrls(mark, 1), std::vector<std::string>{expectedUrl(c.id, CYRILLIC_TITLE)});
+        EXPECT_EQ(waitForUrls(mark, 1),
+                  std::vector<std::string>{expectedUrl(c.id, CYRILLIC_TITLE)});
     }
 }
 

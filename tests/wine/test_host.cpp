@@ -45,8 +45,8 @@ bool createHostWindow(TestHost &host) {
     windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
     windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
     RegisterClassA(&windowClass); // fails harmlessly when already registered
-    host.window = CreateWindowA(HOST_WINDOW_CLASS, "Test player", WS_OVERLAPPEDWINDOW, 40, 40,
-                                320, 120, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    host.window = CreateWindowA(HOST_WINDOW_CLASS, "Test player", WS_OVERLAPPEDWINDOW, 40, 40, 320,
+                                120, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
     if (host.window == nullptr) {
         return false;
     }
@@ -70,8 +70,7 @@ bool loadPlugin(TestHost &host, const char *dllPath) {
         return false;
     }
     typedef winampGeneralPurposePlugin *(*GetPlugin)();
-    GetPlugin getPlugin =
-        reinterpret_cast<GetPlugin>(
+    GetPlugin getPlugin = reinterpret_cast<GetPlugin>(
         reinterpret_cast<void (*)()>(GetProcAddress(host.module, "winampGetGeneralPurposePlugin")));
     if (getPlugin == nullptr) {
         return false;

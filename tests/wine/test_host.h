@@ -13,7 +13,7 @@ struct HostScript {
     std::string title = "Artist - Song"; // the current entry's title, in Windows-1251
     bool nullTitle = false;              // answer IPC_GETPLAYLISTTITLE with NULL
     int listPos = 3;
-    std::string iniPath;  // the settings file the host names; empty: answer iniAnswer
+    std::string iniPath;   // the settings file the host names; empty: answer iniAnswer
     LRESULT iniAnswer = 0; // what a host that does not know IPC_GETINIFILE answers
 };
 
