@@ -64,14 +64,11 @@ int main() {
                                 nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
 
     HMODULE module = LoadLibraryA(pluginDllPath().c_str());
-    typedef winampGeneralPurposePlugin *(*GetPlugin)();
-    GetPlugin getPlugin = reinterpret_cast<GetPlugin>(
-        reinterpret_cast<void (*)()>(GetProcAddress(module, "winampGetGeneralPurposePlugin")));
-    if (getPlugin == nullptr) {
+    winampGeneralPurposePlugin *plugin = module == nullptr ? nullptr : pluginRecordOf(module);
+    if (plugin == nullptr) {
         std::fprintf(stderr, "cannot load %s\n", pluginDllPath().c_str());
         return 1;
     }
-    winampGeneralPurposePlugin *plugin = getPlugin();
     plugin->hwndParent = window;
     plugin->hDllInstance = module;
 

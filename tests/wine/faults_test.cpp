@@ -47,10 +47,8 @@ TEST_F(PluginTest, survives_a_main_window_it_cannot_subclass) {
     for (HWND parent : {gone, GetDesktopWindow()}) {
         HMODULE module = LoadLibraryA(pluginDllPath().c_str());
         ASSERT_NE(module, nullptr);
-        typedef winampGeneralPurposePlugin *(*GetPlugin)();
-        winampGeneralPurposePlugin *record =
-            reinterpret_cast<GetPlugin>(reinterpret_cast<void (*)()>(
-                GetProcAddress(module, "winampGetGeneralPurposePlugin")))();
+        winampGeneralPurposePlugin *record = pluginRecordOf(module);
+        ASSERT_NE(record, nullptr);
         record->hwndParent = parent;
         record->hDllInstance = module;
         EXPECT_EQ(record->init(), 0);

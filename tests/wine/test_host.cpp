@@ -64,18 +64,19 @@ void destroyHostWindow(TestHost &host) {
     }
 }
 
-bool loadPlugin(TestHost &host, const char *dllPath) {
-    host.module = LoadLibraryA(dllPath);
-    if (host.module == nullptr) {
-        return false;
-    }
+winampGeneralPurposePlugin *pluginRecordOf(HMODULE module) {
     typedef winampGeneralPurposePlugin *(*GetPlugin)();
     GetPlugin getPlugin = reinterpret_cast<GetPlugin>(
-        reinterpret_cast<void (*)()>(GetProcAddress(host.module, "winampGetGeneralPurposePlugin")));
-    if (getPlugin == nullptr) {
+        reinterpret_cast<void (*)()>(GetProcAddress(module, "winampGetGeneralPurposePlugin")));
+    return getPlugin == nullptr ? nullptr : getPlugin();
+}
+
+bool loadPlugin(TestHost &host, const char *dllPath) {
+    host.module = LoadLibraryA(dllPath);
+    host.plugin = host.module == nullptr ? nullptr : pluginRecordOf(host.module);
+    if (host.plugin == nullptr) {
         return false;
     }
-    host.plugin = getPlugin();
     host.plugin->hwndParent = host.window;
     host.plugin->hDllInstance = host.module;
     host.plugin->init();

@@ -42,6 +42,9 @@ LRESULT CALLBACK hostWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
 bool createHostWindow(TestHost &host);
 void destroyHostWindow(TestHost &host);
 
+// The record that a loaded plug-in module hands out, or NULL without the export.
+winampGeneralPurposePlugin *pluginRecordOf(HMODULE module);
+
 // Loads the DLL, asks for its record, fills hwndParent and hDllInstance and
 // calls init. False if the module or its export is missing.
 bool loadPlugin(TestHost &host, const char *dllPath);
