@@ -7,6 +7,7 @@
 namespace {
 
 void onInitDialog(HWND dialog) {
+    pluginState.configDialog = dialog;
     CheckDlgButton(dialog, IDC_ENABLED, pluginState.enabled != 0 ? BST_CHECKED : BST_UNCHECKED);
     SetDlgItemTextA(dialog, IDC_ENABLED, "Enabled");
     SetWindowTextA(dialog, "Zolmirak Lyrics Plugin");
@@ -25,9 +26,22 @@ void onCommand(HWND dialog, WORD id) {
 
 } // namespace
 
+// A second dialog would show the flag as it was when it opened; the one
+// already open is brought to the front instead.
 void pluginConfig() {
+    if (pluginState.configDialog != nullptr) {
+        SetForegroundWindow(pluginState.configDialog);
+        return;
+    }
     DialogBoxParamA(plugin.hDllInstance, MAKEINTRESOURCEA(IDD_CONFIG), plugin.hwndParent,
                     configDialogProc, 0);
+    pluginState.configDialog = nullptr;
+}
+
+void closeConfigDialog() {
+    if (pluginState.configDialog != nullptr) {
+        EndDialog(pluginState.configDialog, 0);
+    }
 }
 
 INT_PTR CALLBACK configDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {

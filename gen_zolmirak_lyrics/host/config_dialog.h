@@ -5,6 +5,9 @@
 #include <windows.h>
 
 void pluginConfig();
+
+// Ends the dialog's modal loop if it is open.
+void closeConfigDialog();
 INT_PTR CALLBACK configDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
 #endif

@@ -63,6 +63,34 @@ void showTrayMenu(HWND hwnd) {
     }
     // Without this the menu stays open when the user clicks elsewhere.
     SetForegroundWindow(hwnd);
+    pluginState.menuOpen = true;
     TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_BOTTOMALIGN, cursor.x, cursor.y, 0, hwnd, nullptr);
+    pluginState.menuOpen = false;
+    // Without this the menu, opened the next time, can vanish at once.
+    PostMessageA(hwnd, WM_NULL, 0, 0);
     DestroyMenu(menu);
+}
+
+// Called by quit from inside the menu's loop (a player closing at logoff,
+// say): the loop ends once the current message returns.
+void closeTrayMenu() {
+    if (pluginState.menuOpen) {
+        EndMenu();
+    }
+}
+
+// The shell broadcasts this when its taskbar is made anew (a restarted
+// Explorer, or a player started before the taskbar at logon). An elevated
+// player gets it only through the message filter, which Vista brought: it
+// is looked up, so the module still loads on XP. The filter is the
+// process's and the player's own icon needs the same message, so it stays.
+void watchForNewTaskbar() {
+    pluginState.taskbarCreatedMessage = RegisterWindowMessageA("TaskbarCreated");
+    typedef BOOL(WINAPI * ChangeFilter)(UINT message, DWORD flag);
+    HMODULE user32 = GetModuleHandleA("user32.dll");
+    ChangeFilter changeFilter = reinterpret_cast<ChangeFilter>(reinterpret_cast<void (*)()>(
+        GetProcAddress(user32, "ChangeWindowMessageFilter")));
+    if (changeFilter != nullptr && pluginState.taskbarCreatedMessage != 0) {
+        changeFilter(pluginState.taskbarCreatedMessage, MSGFLT_ADD);
+    }
 }

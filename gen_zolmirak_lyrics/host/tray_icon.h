@@ -13,4 +13,11 @@ void refreshTrayIcon();
 // WM_COMMAND.
 void showTrayMenu(HWND hwnd);
 
+// Ends the menu's modal loop if it is open.
+void closeTrayMenu();
+
+// Registers the shell's message for a new taskbar, on which the hook shows
+// the icon again.
+void watchForNewTaskbar();
+
 #endif

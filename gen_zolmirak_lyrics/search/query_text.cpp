@@ -61,19 +61,22 @@ constexpr QueryEscape escapeOf(unsigned byte) {
     return escape;
 }
 
-constexpr QueryEscapeTable makeQueryEscapeTable() {
-    QueryEscapeTable table{};
+// Filled on first use rather than at compile time: 4 KB of zeros take no
+// room in the module, where the ready table would. Every caller is on the
+// host's one user-interface thread (or a test's), so no lock is needed.
+QueryEscapeTable queryEscapes;
+bool queryEscapesReady;
+
+void fillQueryEscapes() {
     for (unsigned byte = 0; byte < 256; ++byte) {
-        table.entries[byte] = escapeOf(byte);
+        queryEscapes.entries[byte] = escapeOf(byte);
     }
-    return table;
+    queryEscapesReady = true;
 }
 
-constexpr QueryEscapeTable queryEscapes = makeQueryEscapeTable();
-
 constexpr bool noEscapeIsLongerThanTheMaximum() {
-    for (const QueryEscape &escape : queryEscapes.entries) {
-        if (escape.length > MAX_ESCAPE_LENGTH) {
+    for (unsigned byte = 0; byte < 256; ++byte) {
+        if (escapeOf(byte).length > MAX_ESCAPE_LENGTH) {
             return false;
         }
     }
@@ -93,6 +96,9 @@ const char *queryTextOf(const char *title) {
 }
 
 bool encodeQueryText(const char *text, char *out, size_t outSize) {
+    if (!queryEscapesReady) {
+        fillQueryEscapes();
+    }
     char *end = out + outSize - 1; // the last byte is kept for the terminator
     char *p = out;
     while (*p != '\0') {

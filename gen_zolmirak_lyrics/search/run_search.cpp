@@ -17,8 +17,15 @@ void runSearch(HWND hwnd, unsigned short commandId) {
         return;
     }
     SearchUrl url;
-    if (!buildSearchUrl(commandId, query, url)) {
+    if (!buildSearchUrl(commandId, query, url, pluginState.maxUrlLength)) {
         return;
     }
     ShellExecuteA(nullptr, nullptr, url, nullptr, nullptr, SW_SHOWNORMAL);
+}
+
+// Wine is known by the export its ntdll adds to Windows' own.
+void detectMaxUrlLength() {
+    HMODULE ntdll = GetModuleHandleA("ntdll.dll");
+    bool wine = ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr;
+    pluginState.maxUrlLength = wine ? MAX_URL_LENGTH_UNDER_WINE : MAX_URL_LENGTH;
 }

@@ -9,4 +9,8 @@
 // commands. The host gets its two requests either way.
 void runSearch(HWND hwnd, unsigned short commandId);
 
+// Sets the longest URL that runSearch hands to this system's shell: a
+// shorter one under Wine, whose shell crashes on long URLs.
+void detectMaxUrlLength();
+
 #endif

@@ -20,7 +20,7 @@ const SearchCommand *findSearchCommand(unsigned short commandId) {
 }
 
 // Copies text to the start of out. The fixed parts of the URL are far
-// shorter than the buffer; the bound only keeps that true if they grow.
+// shorter than either limit; the bound only keeps that true if they grow.
 char *copyText(char *out, const char *end, const char *text) {
     while (*text != '\0' && out < end) {
         *out++ = *text++;
@@ -31,13 +31,14 @@ char *copyText(char *out, const char *end, const char *text) {
 
 } // namespace
 
-bool buildSearchUrl(unsigned short commandId, const char *queryText, SearchUrl &out) {
+bool buildSearchUrl(unsigned short commandId, const char *queryText, SearchUrl &out,
+                    size_t maxLength) {
     const SearchCommand *command = findSearchCommand(commandId);
     if (command == nullptr) {
         out[0] = '\0';
         return false;
     }
-    const char *end = out + URL_BUFFER_SIZE - 1;
+    const char *end = out + (maxLength < MAX_URL_LENGTH ? maxLength : MAX_URL_LENGTH);
     char *p = copyText(out, end, SEARCH_URL_PREFIX);
     p = copyText(p, end, command->urlText);
     encodeQueryText(queryText, p, static_cast<size_t>(end + 1 - p));

@@ -28,10 +28,19 @@ extern const SearchCommand searchCommands[SEARCH_COMMAND_COUNT];
 constexpr size_t URL_BUFFER_SIZE = 2048;
 typedef char SearchUrl[URL_BUFFER_SIZE];
 
+// The longest URL handed to the shell. On Windows it is the whole buffer.
+// Wine 8's shell32 kills the calling process for http URLs of 984
+// characters or more, with the URL's own text on its stack, so under Wine
+// the URL stops at 900, with room to spare for a longer browser command.
+constexpr size_t MAX_URL_LENGTH = URL_BUFFER_SIZE - 1;
+constexpr size_t MAX_URL_LENGTH_UNDER_WINE = 900;
+
 // Writes the search URL of commandId for queryText (the song part of the
-// title, not yet encoded) into out. Returns false, and opens nothing to the
-// caller, for an id that is not one of the three commands. A query text too
-// long for the buffer is cut at the last whole character that fits.
-bool buildSearchUrl(unsigned short commandId, const char *queryText, SearchUrl &out);
+// title, not yet encoded) into out, in at most maxLength characters (never
+// more than MAX_URL_LENGTH). Returns false, and opens nothing to the caller,
+// for an id that is not one of the three commands. A query text too long
+// for maxLength is cut at the last whole character that fits.
+bool buildSearchUrl(unsigned short commandId, const char *queryText, SearchUrl &out,
+                    size_t maxLength);
 
 #endif

@@ -1,13 +1,10 @@
-// Feeds arbitrary titles and command ids to the URL builder. The URL buffer
-// is exactly the plug-in's size and on the heap, so AddressSanitizer sees
-// any write past it.
+// Feeds arbitrary titles and command ids to the URL builder, at the limit of
+// Windows and at the shorter one of Wine, and has the oracle check each URL.
+#include "search_url_oracle.h"
+
 #include "search_commands.h"
 
-#include "query_text.h"
-#include "url_form.h"
-
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -17,28 +14,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     }
     // 32779 to 32785: the three commands and their neighbours.
     unsigned short commandId = static_cast<unsigned short>(ID_OFFICIAL_SITE - 2 + data[0] % 7);
+    // The title as the host gives it: up to the first zero byte.
     std::string title(reinterpret_cast<const char *>(data + 1), size - 1);
-
-    SearchUrl *url = static_cast<SearchUrl *>(std::malloc(sizeof(SearchUrl)));
-    bool known = buildSearchUrl(commandId, queryTextOf(title.c_str()), *url);
-
-    const SearchCommand *command = nullptr;
-    for (const SearchCommand &c : searchCommands) {
-        if (c.id == commandId) {
-            command = &c;
-        }
-    }
-    if (known != (command != nullptr)) {
-        std::abort();
-    }
-    if (known) {
-        std::string result(*url, strnlen(*url, URL_BUFFER_SIZE));
-        std::string head = std::string(SEARCH_URL_PREFIX) + command->urlText;
-        if (result.size() >= URL_BUFFER_SIZE || result.compare(0, head.size(), head) != 0 ||
-            !isWellFormedQuery(result.substr(head.size()))) {
-            std::abort();
-        }
-    }
-    std::free(url);
+    title.resize(std::strlen(title.c_str()));
+    checkSearchUrl(commandId, title, MAX_URL_LENGTH);
+    checkSearchUrl(commandId, title, MAX_URL_LENGTH_UNDER_WINE);
     return 0;
 }

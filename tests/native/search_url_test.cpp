@@ -18,7 +18,7 @@ const char *const CYRILLIC_TITLE = "\xC7\xEE\xEB\xEC\xE8\xF0\xE0\xEA - \xC1\xE5\
 
 std::string urlOf(unsigned short commandId, const char *title) {
     SearchUrl url;
-    EXPECT_TRUE(buildSearchUrl(commandId, queryTextOf(title), url));
+    EXPECT_TRUE(buildSearchUrl(commandId, queryTextOf(title), url, MAX_URL_LENGTH));
     return url;
 }
 
@@ -74,55 +74,73 @@ TEST(BuildSearchUrl, refuses_ids_outside_the_table) {
     for (unsigned short id : {0, 1, 32780, 32784, 65535}) {
         SearchUrl url;
         std::strcpy(url, "stale");
-        EXPECT_FALSE(buildSearchUrl(id, "Song", url)) << id;
+        EXPECT_FALSE(buildSearchUrl(id, "Song", url, MAX_URL_LENGTH)) << id;
         EXPECT_STREQ(url, "") << id;
     }
 }
 
-// Titles whose URLs pass the buffer, in each width of character.
-TEST(BuildSearchUrl, cuts_a_long_title_between_characters_and_stays_within_the_buffer) {
+// Titles whose URLs pass either limit, in each width of character, cut at
+// the whole buffer (Windows) and at the shorter limit (Wine).
+TEST(BuildSearchUrl, cuts_a_long_title_between_characters_and_stays_within_the_limit) {
     std::vector<std::string> titles = {
         "Artist - " + std::string(3000, 'a'),
         "Artist - " + std::string(400, '\xC0'),
         "Artist - " + std::string(300, '\x96'),
         "Artist - " + std::string(500, ' '),
+        "Artist - " + std::string(2000, '%'),
     };
     std::string mixed = "Artist -";
     while (mixed.size() < 1200) {
         mixed += " \xD1\xED\xE5\xE3\x96x\x98!";
     }
     titles.push_back(mixed);
-    for (size_t n = 2000; n < 2050; ++n) {
-        titles.push_back("A-" + std::string(n, 'b')); // every cut point near the end
+    for (size_t limit : {MAX_URL_LENGTH, MAX_URL_LENGTH_UNDER_WINE}) {
+        for (size_t n = limit - 60; n < limit + 10; ++n) {
+            titles.push_back("A-" + std::string(n, 'b')); // every cut point near the end
+        }
     }
-    for (const std::string &title : titles) {
-        for (const SearchCommand &command : searchCommands) {
-            const char *query = queryTextOf(title.c_str());
-            std::vector<char> guarded(URL_BUFFER_SIZE + 64, '#');
-            SearchUrl &url = *reinterpret_cast<SearchUrl *>(guarded.data());
-            ASSERT_TRUE(buildSearchUrl(command.id, query, url));
-            ASSERT_EQ(guarded[URL_BUFFER_SIZE], '#') << "wrote past the URL buffer";
+    for (size_t limit : {MAX_URL_LENGTH, MAX_URL_LENGTH_UNDER_WINE}) {
+        SCOPED_TRACE(limit);
+        for (const std::string &title : titles) {
+            for (const SearchCommand &command : searchCommands) {
+                const char *query = queryTextOf(title.c_str());
+                std::vector<char> guarded(URL_BUFFER_SIZE + 64, '#');
+                SearchUrl &url = *reinterpret_cast<SearchUrl *>(guarded.data());
+                ASSERT_TRUE(buildSearchUrl(command.id, query, url, limit));
+                ASSERT_EQ(guarded[URL_BUFFER_SIZE], '#') << "wrote past the URL buffer";
 
-            std::string head = headOf(command);
-            std::string result = url;
-            ASSERT_LT(result.size(), URL_BUFFER_SIZE);
-            ASSERT_EQ(result.compare(0, head.size(), head), 0);
-            std::string tail = result.substr(head.size());
-            EXPECT_TRUE(isWellFormedQuery(tail)) << tail;
+                std::string head = headOf(command);
+                std::string result = url;
+                ASSERT_LE(result.size(), limit);
+                ASSERT_EQ(result.compare(0, head.size(), head), 0);
+                std::string tail = result.substr(head.size());
+                EXPECT_TRUE(isWellFormedQuery(tail)) << tail;
 
-            std::vector<char> whole(std::strlen(query) * 9 + 1, '\0');
-            encodeQueryText(query, whole.data(), whole.size());
-            std::string full = whole.data();
-            EXPECT_EQ(full.compare(0, tail.size(), tail), 0) << "not a prefix of the whole query";
-            if (tail.size() < full.size()) {
-                EXPECT_TRUE(startsCharacter(full, tail.size())) << "cut inside a character";
-                size_t next = tail.size() + 1;
-                while (next < full.size() && !startsCharacter(full, next)) {
-                    ++next;
+                std::vector<char> whole(std::strlen(query) * 9 + 1, '\0');
+                encodeQueryText(query, whole.data(), whole.size());
+                std::string full = whole.data();
+                EXPECT_EQ(full.compare(0, tail.size(), tail), 0) << "not a prefix of the whole query";
+                if (tail.size() < full.size()) {
+                    EXPECT_TRUE(startsCharacter(full, tail.size())) << "cut inside a character";
+                    size_t next = tail.size() + 1;
+                    while (next < full.size() && !startsCharacter(full, next)) {
+                        ++next;
+                    }
+                    EXPECT_GT(head.size() + next, limit) << "cut too early";
                 }
-                EXPECT_GT(head.size() + next, URL_BUFFER_SIZE - 1) << "cut too early";
             }
         }
+    }
+}
+
+TEST(BuildSearchUrl, never_passes_the_buffer_whatever_limit_it_is_given) {
+    std::string title = "A - " + std::string(3000, '\xC0');
+    for (size_t limit : {MAX_URL_LENGTH + 1, size_t(100000)}) {
+        std::vector<char> guarded(URL_BUFFER_SIZE + 64, '#');
+        SearchUrl &url = *reinterpret_cast<SearchUrl *>(guarded.data());
+        ASSERT_TRUE(buildSearchUrl(ID_ALL_GOOGLE, queryTextOf(title.c_str()), url, limit));
+        EXPECT_EQ(guarded[URL_BUFFER_SIZE], '#') << limit;
+        EXPECT_LE(std::strlen(url), MAX_URL_LENGTH) << limit;
     }
 }
 

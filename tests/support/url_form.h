@@ -30,14 +30,19 @@ inline bool isWellFormedQuery(const std::string &text) {
     return true;
 }
 
+inline int hexValue(char c) {
+    return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10;
+}
+
 // Undoes the query encoding: %XX to its byte, '+' to a blank.
 inline std::string percentDecode(const std::string &text) {
     std::string bytes;
+    bytes.reserve(text.size());
     for (size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '+') {
             bytes += ' ';
         } else if (text[i] == '%' && i + 2 < text.size()) {
-            bytes += static_cast<char>(std::stoi(text.substr(i + 1, 2), nullptr, 16));
+            bytes += static_cast<char>(hexValue(text[i + 1]) * 16 + hexValue(text[i + 2]));
             i += 2;
         } else {
             bytes += text[i];

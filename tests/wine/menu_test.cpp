@@ -67,9 +67,8 @@ TEST_F(PluginTest, right_press_offers_the_three_searches_and_opens_the_chosen_on
         ASSERT_TRUE(driver.found) << "no pop-up menu";
         EXPECT_EQ(driver.items, expectedItems);
         pumpMessages(); // the choice arrives as a posted WM_COMMAND
-        SearchUrl url;
-        buildSearchUrl(searchCommands[item].id, queryTextOf(CYRILLIC_TITLE), url);
-        EXPECT_EQ(waitForUrls(mark, 1), std::vector<std::string>{url});
+        EXPECT_EQ(waitForUrls(mark, 1),
+                  std::vector<std::string>{expectedUrl(searchCommands[item].id, CYRILLIC_TITLE)});
         ASSERT_FALSE(host.messages.empty());
         EXPECT_EQ(countMessages(host, WM_COMMAND), size_t(item + 1));
     }

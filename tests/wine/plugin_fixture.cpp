@@ -1,9 +1,26 @@
 #include "plugin_fixture.h"
 
+#include "query_text.h"
+#include "search_commands.h"
+
 const char SETTINGS_SECTION[] = "Zolmirak Lyrics Plugin";
 
 const char CYRILLIC_TITLE[] = "\xC7\xEE\xEB\xEC\xE8\xF0\xE0\xEA - \xC1\xE5\xEB\xFB\xE9 "
                               "\xF1\xED\xE5\xE3";
+
+bool runningUnderWine() {
+    return GetProcAddress(GetModuleHandleA("ntdll.dll"), "wine_get_version") != nullptr;
+}
+
+size_t shellUrlLimit() {
+    return runningUnderWine() ? MAX_URL_LENGTH_UNDER_WINE : MAX_URL_LENGTH;
+}
+
+std::string expectedUrl(unsigned short id, const char *title) {
+    SearchUrl url;
+    buildSearchUrl(id, queryTextOf(title), url, shellUrlLimit());
+    return url;
+}
 
 std::string storedEnabled(const std::string &iniPath) {
     char value[64];

@@ -16,6 +16,14 @@ extern const char SETTINGS_SECTION[];
 // "Золмирак - Белый снег" in Windows-1251.
 extern const char CYRILLIC_TITLE[];
 
+// Whether the tests run under Wine, told apart from Windows as the plug-in
+// does it, and the longest URL the plug-in may hand to the shell there.
+bool runningUnderWine();
+size_t shellUrlLimit();
+
+// The URL that the plug-in should open for command id and title here.
+std::string expectedUrl(unsigned short id, const char *title);
+
 // The enabled entry of a settings file, or "(none)".
 std::string storedEnabled(const std::string &iniPath);
 

@@ -6,16 +6,6 @@
 
 #include <cstring>
 
-namespace {
-
-std::string expectedUrl(unsigned short id, const char *title) {
-    SearchUrl url;
-    buildSearchUrl(id, queryTextOf(title), url);
-    return url;
-}
-
-} // namespace
-
 TEST(Environment, runs_with_an_ansi_code_page_other_than_1251) {
     EXPECT_NE(GetACP(), 1251u) << "titles must be read as Windows-1251 whatever the code page";
 }
@@ -108,16 +98,24 @@ TEST_F(PluginTest, a_missing_title_opens_the_site_search_without_a_song) {
               std::vector<std::string>{std::string(SEARCH_URL_PREFIX) + searchCommands[0].urlText});
 }
 
-// Wine's own shell crashes on URLs of more than about 980 characters, so
-// the cut at the end of the URL buffer is proven by the core's tests; here a
-// long title within that bound must reach the browser whole.
-TEST_F(PluginTest, a_long_cyrillic_title_reaches_the_browser_whole) {
-    host.script.title = "Artist - " + std::string(150, '\xC0');
+// Wine's shell kills the caller on URLs of 984 characters or more; the
+// plug-in cuts every URL shorter there. Each command, for titles of 2,000
+// bytes that grow six times (Cyrillic) and three times (per cent signs).
+TEST_F(PluginTest, a_long_title_opens_a_url_cut_to_what_this_shell_takes) {
+    const size_t limit = shellUrlLimit();
     setStoredEnabled("1");
     start();
-    size_t mark = readUrlLog().size();
-    command(ID_ALL_GOOGLE);
-    std::string expected = expectedUrl(ID_ALL_GOOGLE, host.script.title.c_str());
-    ASSERT_GT(expected.size(), 900u);
-    EXPECT_EQ(waitForUrls(mark, 1), std::vector<std::string>{expected});
+    for (char fill : {'\xC0', '%'}) {
+        host.script.title = "Artist - " + std::string(2000 - 9, fill);
+        for (const SearchCommand &c : searchCommands) {
+            SCOPED_TRACE(c.menuLabel);
+            size_t mark = readUrlLog().size();
+            command(c.id);
+            std::string expected = expectedUrl(c.id, host.script.title.c_str());
+            ASSERT_LE(expected.size(), limit);
+            ASSERT_GT(expected.size(), limit - 6) << "not the longest that fits";
+            EXPECT_EQ(waitForUrls(mark, 1), std::vector<std::string>{expected});
+        }
+    }
+    EXPECT_EQ(SendMessageA(host.window, HOST_ECHO_MESSAGE, 0, 0), HOST_ECHO_RESULT);
 }

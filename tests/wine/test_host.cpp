@@ -5,6 +5,7 @@
 namespace {
 
 const char HOST_WINDOW_CLASS[] = "ZolmirakTestHostMain";
+const wchar_t HOST_WINDOW_CLASS_W[] = L"ZolmirakTestHostMainUnicode";
 
 LRESULT answerRequest(TestHost &host, WPARAM wParam, LPARAM code) {
     switch (code) {
@@ -20,33 +21,71 @@ LRESULT answerRequest(TestHost &host, WPARAM wParam, LPARAM code) {
     return 0;
 }
 
+// What the host does with a message; false: leave it to DefWindowProc.
+bool handleHostMessage(TestHost &host, UINT message, WPARAM wParam, LPARAM lParam,
+                       LRESULT &result) {
+    host.messages.push_back({message, wParam, lParam});
+    switch (message) {
+    case WM_WA_IPC:
+        result = answerRequest(host, wParam, lParam);
+        return true;
+    case HOST_ECHO_MESSAGE:
+        result = HOST_ECHO_RESULT;
+        return true;
+    case HOST_ACTION_MESSAGE:
+        if (host.action) {
+            host.action();
+        }
+        result = 0;
+        return true;
+    }
+    return false;
+}
+
 } // namespace
 
 LRESULT CALLBACK hostWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     TestHost *host = reinterpret_cast<TestHost *>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
-    if (host == nullptr) {
-        return DefWindowProcA(hwnd, message, wParam, lParam);
-    }
-    host->messages.push_back({message, wParam, lParam});
-    if (message == WM_WA_IPC) {
-        return answerRequest(*host, wParam, lParam);
-    }
-    if (message == HOST_ECHO_MESSAGE) {
-        return HOST_ECHO_RESULT;
+    LRESULT result;
+    if (host != nullptr && handleHostMessage(*host, message, wParam, lParam, result)) {
+        return result;
     }
     return DefWindowProcA(hwnd, message, wParam, lParam);
 }
 
-bool createHostWindow(TestHost &host) {
-    WNDCLASSA windowClass = {};
-    windowClass.lpfnWndProc = hostWindowProc;
-    windowClass.hInstance = GetModuleHandleA(nullptr);
-    windowClass.lpszClassName = HOST_WINDOW_CLASS;
-    windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-    RegisterClassA(&windowClass); // fails harmlessly when already registered
-    host.window = CreateWindowA(HOST_WINDOW_CLASS, "Test player", WS_OVERLAPPEDWINDOW, 40, 40, 320,
-                                120, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+LRESULT CALLBACK hostWindowProcW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    TestHost *host = reinterpret_cast<TestHost *>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    LRESULT result;
+    if (host != nullptr && handleHostMessage(*host, message, wParam, lParam, result)) {
+        return result;
+    }
+    return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+bool createHostWindow(TestHost &host, bool unicode) {
+    HINSTANCE instance = GetModuleHandleA(nullptr);
+    // Registering fails harmlessly when the class is there already.
+    if (unicode) {
+        WNDCLASSW windowClass = {};
+        windowClass.lpfnWndProc = hostWindowProcW;
+        windowClass.hInstance = instance;
+        windowClass.lpszClassName = HOST_WINDOW_CLASS_W;
+        windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+        windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+        RegisterClassW(&windowClass);
+        host.window = CreateWindowW(HOST_WINDOW_CLASS_W, L"Test player", WS_OVERLAPPEDWINDOW, 40,
+                                    40, 320, 120, nullptr, nullptr, instance, nullptr);
+    } else {
+        WNDCLASSA windowClass = {};
+        windowClass.lpfnWndProc = hostWindowProc;
+        windowClass.hInstance = instance;
+        windowClass.lpszClassName = HOST_WINDOW_CLASS;
+        windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+        windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+        RegisterClassA(&windowClass);
+        host.window = CreateWindowA(HOST_WINDOW_CLASS, "Test player", WS_OVERLAPPEDWINDOW, 40, 40,
+                                    320, 120, nullptr, nullptr, instance, nullptr);
+    }
     if (host.window == nullptr) {
         return false;
     }

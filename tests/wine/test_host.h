@@ -6,6 +6,7 @@
 
 #include "winamp_sdk.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,11 @@ struct RecordedMessage {
 const UINT HOST_ECHO_MESSAGE = WM_APP + 7;
 const LRESULT HOST_ECHO_RESULT = 0x5EA7;
 
+// A message on which the host runs its action: what a player does when a
+// message makes it act (close at logoff, open the preferences) while a modal
+// loop of the plug-in's is running.
+const UINT HOST_ACTION_MESSAGE = WM_APP + 8;
+
 struct TestHost {
     HostScript script;
     HWND window = nullptr;
@@ -34,12 +40,16 @@ struct TestHost {
     winampGeneralPurposePlugin *plugin = nullptr;
     std::vector<RecordedMessage> messages;
     std::vector<WPARAM> titleRequests; // the index of each IPC_GETPLAYLISTTITLE
+    std::function<void()> action;      // run on HOST_ACTION_MESSAGE
 };
 
-// The host's own window procedure, as the plug-in finds it.
+// The host's own window procedures, as the plug-in finds them: one for an
+// ANSI main window, one for a Unicode one.
 LRESULT CALLBACK hostWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT CALLBACK hostWindowProcW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
-bool createHostWindow(TestHost &host);
+// A main window of the host's, registered with RegisterClassW if unicode.
+bool createHostWindow(TestHost &host, bool unicode = false);
 void destroyHostWindow(TestHost &host);
 
 // The record that a loaded plug-in module hands out, or NULL without the export.
