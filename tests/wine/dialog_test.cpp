@@ -3,6 +3,8 @@
 #include "modal_driver.h"
 #include "resource.h"
 
+#include <atomic>
+
 namespace {
 
 const char DIALOG_CLASS[] = "#32770";
@@ -112,3 +114,72 @@ TEST_P(DialogCloser, closes_the_dialog_and_keeps_the_flag_as_it_was) {
 
 INSTANTIATE_TEST_SUITE_P(EveryWayOut, DialogCloser,
                          ::testing::Values(Closer::EscapeKey, Closer::OkButton, Closer::CloseBox));
+
+// The player's preferences can ask for the configuration again while the
+// dialog is open; a second dialog would show a stale flag.
+TEST_F(PluginTest, config_while_the_dialog_is_open_brings_that_dialog_forward) {
+    setStoredEnabled("1");
+    start();
+    std::atomic<bool> secondConfigReturned{false};
+    host.action = [&] {
+        host.plugin->config();
+        secondConfigReturned = true;
+    };
+    int dialogsShown = 0;
+    bool returnedWhileOpen = false;
+    runAlongside(
+        [&] {
+            HWND dialog = waitForWindow(DIALOG_CLASS, DIALOG_CAPTION);
+            if (dialog == nullptr) {
+                return;
+            }
+            PostMessageA(host.window, HOST_ACTION_MESSAGE, 0, 0);
+            for (int waited = 0; waited < 5000 && !secondConfigReturned; waited += 20) {
+                Sleep(20);
+            }
+            Sleep(300);
+            dialogsShown = countVisibleWindows(DIALOG_CLASS, DIALOG_CAPTION);
+            returnedWhileOpen = secondConfigReturned && IsWindowVisible(dialog);
+            for (HWND open; (open = FindWindowA(DIALOG_CLASS, DIALOG_CAPTION)) != nullptr;) {
+                SendMessageA(GetDlgItem(open, IDOK), BM_CLICK, 0, 0);
+                Sleep(100);
+            }
+        },
+        [&] { host.plugin->config(); });
+    EXPECT_EQ(dialogsShown, 1);
+    EXPECT_TRUE(returnedWhileOpen) << "the second config did not return at once";
+
+    // Closed, the dialog opens again as usual.
+    host.action = nullptr;
+    DialogView view = runDialog(host, 1, Closer::OkButton);
+    EXPECT_TRUE(view.found);
+    EXPECT_FALSE(iconShown());
+}
+
+// As with the menu: the player shuts down from inside the dialog's loop.
+TEST_F(PluginTest, quit_and_unload_inside_the_dialog_leave_the_host_running) {
+    setStoredEnabled("1");
+    start();
+    host.action = [&] {
+        quit();
+        unloadPlugin(host);
+    };
+    bool dialogClosedByQuit = false;
+    runAlongside(
+        [&] {
+            if (waitForWindow(DIALOG_CLASS, DIALOG_CAPTION) == nullptr) {
+                return;
+            }
+            PostMessageA(host.window, HOST_ACTION_MESSAGE, 0, 0);
+            dialogClosedByQuit = waitForNoWindow(DIALOG_CLASS, DIALOG_CAPTION, 5000);
+            if (!dialogClosedByQuit) {
+                PostMessageA(FindWindowA(DIALOG_CLASS, DIALOG_CAPTION), WM_COMMAND, IDOK, 0);
+            }
+        },
+        [&] { host.plugin->config(); });
+    EXPECT_TRUE(dialogClosedByQuit) << "quit left the dialog open";
+    EXPECT_EQ(countMessages(host, HOST_ACTION_MESSAGE), 1u);
+    EXPECT_TRUE(IsWindowEnabled(host.window));
+    EXPECT_EQ(storedEnabled(iniPath), "1");
+    EXPECT_EQ(SendMessageA(host.window, HOST_ECHO_MESSAGE, 0, 0), HOST_ECHO_RESULT);
+}

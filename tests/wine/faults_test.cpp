@@ -1,5 +1,6 @@
 #include "plugin_fixture.h"
 
+#include "modal_driver.h"
 #include "search_commands.h"
 #include "url_log.h"
 
@@ -72,9 +73,25 @@ TEST_F(PluginTest, stays_in_memory_when_another_subclass_sits_on_top_at_quit) {
     EXPECT_NE(GetModuleHandleA("gen_zolmirak_lyrics.dll"), nullptr)
         << "unloaded while its hook is still called";
 
+    // From now on the hook only passes messages on: no menu, no requests.
+    host.messages.clear();
     size_t mark = readUrlLog().size();
-    sendEverythingTheHookHandles(host.window);
+    bool menuOpened = false;
+    runAlongside(
+        [&] {
+            menuOpened = waitForWindow("#32768", nullptr, 1500) != nullptr;
+            if (menuOpened) {
+                pressKey(VK_ESCAPE);
+            }
+        },
+        [&] {
+            SendMessageA(host.window, WM_TRAY_NOTIFY, TRAY_ICON_UID, WM_RBUTTONDOWN);
+            sendEverythingTheHookHandles(host.window);
+        });
+    EXPECT_FALSE(menuOpened);
     EXPECT_EQ(SendMessageA(host.window, HOST_ECHO_MESSAGE, 0, 0), HOST_ECHO_RESULT);
     EXPECT_EQ(urlsOpenedSince(mark), std::vector<std::string>{});
     EXPECT_EQ(countMessages(host, WM_COMMAND), 1u);
+    EXPECT_EQ(countMessages(host, WM_TRAY_NOTIFY), 3u);
+    EXPECT_EQ(countMessages(host, WM_WA_IPC), 0u) << "the host still got requests after quit";
 }

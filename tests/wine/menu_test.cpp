@@ -7,6 +7,8 @@
 
 namespace {
 
+const char MENU_CLASS[] = "#32768";
+
 struct MenuItem {
     UINT id;
     std::string label;
@@ -23,7 +25,7 @@ struct MenuDriver {
     bool found = false;
 
     void operator()() {
-        HWND window = waitForWindow("#32768", nullptr);
+        HWND window = waitForWindow(MENU_CLASS, nullptr);
         found = window != nullptr;
         if (found) {
             HMENU menu = reinterpret_cast<HMENU>(SendMessageA(window, MN_GETHMENU, 0, 0));
@@ -84,8 +86,68 @@ TEST_F(PluginTest, a_dismissed_menu_opens_nothing) {
     pumpMessages();
     EXPECT_EQ(countMessages(host, WM_COMMAND), 0u);
     EXPECT_EQ(urlsOpenedSince(mark), std::vector<std::string>{});
-    EXPECT_EQ(FindWindowA("#32768", nullptr) != nullptr &&
-                  IsWindowVisible(FindWindowA("#32768", nullptr)),
-              false)
-        << "the menu is still open";
+    EXPECT_EQ(countVisibleWindows(MENU_CLASS, nullptr), 0) << "the menu is still open";
+    // What TrackPopupMenu's documentation asks for, so the next menu stays.
+    EXPECT_GE(countMessages(host, WM_NULL), 1u);
+}
+
+// While the menu is open, more icon events arrive inside its loop.
+TEST_F(PluginTest, icon_events_inside_the_open_menu_open_nothing_more) {
+    setStoredEnabled("1");
+    start();
+    size_t mark = readUrlLog().size();
+    bool menuOpened = false;
+    int menusShown = 0;
+    runAlongside(
+        [&] {
+            menuOpened = waitForWindow(MENU_CLASS, nullptr) != nullptr;
+            for (UINT event : {WM_RBUTTONDOWN, WM_CONTEXTMENU, WM_LBUTTONDOWN}) {
+                PostMessageA(host.window, WM_TRAY_NOTIFY, TRAY_ICON_UID, event);
+            }
+            Sleep(700);
+            menusShown = countVisibleWindows(MENU_CLASS, nullptr);
+            for (int i = 0; i < menusShown; ++i) {
+                pressKey(VK_ESCAPE);
+                Sleep(100);
+            }
+        },
+        [&] { trayEvent(WM_RBUTTONDOWN); });
+    pumpMessages();
+    ASSERT_TRUE(menuOpened);
+    EXPECT_EQ(menusShown, 1) << "a second menu opened on top of the first";
+    EXPECT_EQ(countMessages(host, WM_TRAY_NOTIFY), 4u) << "not every icon event reached the host";
+    EXPECT_EQ(urlsOpenedSince(mark), std::vector<std::string>{});
+}
+
+// A player that closes while the menu is open (at logoff, or on another
+// program's WM_CLOSE) calls quit and frees the module inside the menu's loop.
+TEST_F(PluginTest, quit_and_unload_inside_the_menu_leave_the_host_running) {
+    setStoredEnabled("1");
+    start();
+    host.action = [&] {
+        quit();
+        unloadPlugin(host);
+    };
+    size_t mark = readUrlLog().size();
+    bool menuOpened = false;
+    bool menuClosedByQuit = false;
+    runAlongside(
+        [&] {
+            menuOpened = waitForWindow(MENU_CLASS, nullptr) != nullptr;
+            PostMessageA(host.window, HOST_ACTION_MESSAGE, 0, 0);
+            menuClosedByQuit = waitForNoWindow(MENU_CLASS, nullptr, 5000);
+            if (!menuClosedByQuit) {
+                pressKey(VK_RETURN); // a choice that quit should have made impossible
+            }
+        },
+        [&] { trayEvent(WM_RBUTTONDOWN); });
+    pumpMessages();
+    ASSERT_TRUE(menuOpened);
+    EXPECT_TRUE(menuClosedByQuit) << "quit left the menu open";
+    EXPECT_EQ(countMessages(host, HOST_ACTION_MESSAGE), 1u);
+    EXPECT_EQ(countMessages(host, WM_TRAY_NOTIFY), 1u) << "the event that opened the menu was lost";
+    EXPECT_EQ(countMessages(host, WM_COMMAND), 0u);
+    EXPECT_EQ(urlsOpenedSince(mark), std::vector<std::string>{});
+    EXPECT_EQ(reinterpret_cast<WNDPROC>(GetWindowLongA(host.window, GWL_WNDPROC)), hostWindowProc);
+    EXPECT_EQ(SendMessageA(host.window, HOST_ECHO_MESSAGE, 0, 0), HOST_ECHO_RESULT);
 }

@@ -28,6 +28,25 @@ HWND waitForWindow(const char *className, const char *title, unsigned timeoutMs)
     return nullptr;
 }
 
+int countVisibleWindows(const char *className, const char *title) {
+    int count = 0;
+    for (HWND window = FindWindowExA(nullptr, nullptr, className, title); window != nullptr;
+         window = FindWindowExA(nullptr, window, className, title)) {
+        count += IsWindowVisible(window) ? 1 : 0;
+    }
+    return count;
+}
+
+bool waitForNoWindow(const char *className, const char *title, unsigned timeoutMs) {
+    for (unsigned waited = 0; waited <= timeoutMs; waited += 20) {
+        if (countVisibleWindows(className, title) == 0) {
+            return true;
+        }
+        Sleep(20);
+    }
+    return false;
+}
+
 void pressKey(WORD virtualKey) {
     INPUT input[2] = {};
     input[0].type = INPUT_KEYBOARD;

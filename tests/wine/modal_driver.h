@@ -16,6 +16,12 @@ void runAlongside(const std::function<void()> &helper, const std::function<void(
 // or NULL after timeoutMs.
 HWND waitForWindow(const char *className, const char *title, unsigned timeoutMs = 10000);
 
+// How many visible top-level windows of that class (and title) there are.
+int countVisibleWindows(const char *className, const char *title);
+
+// Waits until no visible window of that class is left; false after timeoutMs.
+bool waitForNoWindow(const char *className, const char *title, unsigned timeoutMs = 10000);
+
 // A key pressed and released, as the keyboard sends it.
 void pressKey(WORD virtualKey);
 

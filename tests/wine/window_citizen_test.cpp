@@ -1,0 +1,92 @@
+// How the plug-in treats the player's main window and the shell beyond the
+// search itself: a new taskbar, and a main window of either character set.
+#include "plugin_fixture.h"
+
+#include "search_commands.h"
+#include "url_log.h"
+
+#include <shellapi.h>
+
+namespace {
+
+void deleteIconBehindThePluginsBack(HWND owner) {
+    NOTIFYICONDATAA data = {};
+    data.cbSize = NOTIFYICONDATAA_V1_SIZE;
+    data.hWnd = owner;
+    data.uID = TRAY_ICON_UID;
+    Shell_NotifyIconA(NIM_DELETE, &data);
+}
+
+WNDPROC procedureOf(HWND window) {
+    return reinterpret_cast<WNDPROC>(IsWindowUnicode(window) ? GetWindowLongW(window, GWL_WNDPROC)
+                                                             : GetWindowLongA(window, GWL_WNDPROC));
+}
+
+} // namespace
+
+// Explorer, restarted, broadcasts TaskbarCreated and shows only the icons
+// that are added again.
+TEST_F(PluginTest, a_new_taskbar_gets_the_icon_back_only_while_enabled) {
+    const UINT taskbarCreated = RegisterWindowMessageA("TaskbarCreated");
+    ASSERT_NE(taskbarCreated, 0u);
+    for (const char *stored : {"1", "0"}) {
+        SCOPED_TRACE(stored);
+        setStoredEnabled(stored);
+        host.messages.clear();
+        start();
+        deleteIconBehindThePluginsBack(host.window);
+        ASSERT_FALSE(iconShown());
+        SendMessageA(host.window, taskbarCreated, 0, 0);
+        EXPECT_EQ(iconShown(), stored[0] == '1');
+        EXPECT_EQ(countMessages(host, taskbarCreated), 1u) << "not passed on exactly once";
+        quit();
+        unloadPlugin(host);
+    }
+}
+
+class MainWindowKind : public PluginTest, public ::testing::WithParamInterface<bool> {};
+
+// Subclassed with the wrong kind of call, a Unicode window has its text
+// translated through the ANSI code page, and the player's title loses
+// every character outside it.
+TEST_P(MainWindowKind, keeps_its_kind_and_text_and_gets_its_procedure_back) {
+    const bool unicode = GetParam();
+    destroyHostWindow(host);
+    ASSERT_TRUE(createHostWindow(host, unicode));
+    const WNDPROC own = unicode ? hostWindowProcW : hostWindowProc;
+    ASSERT_EQ(procedureOf(host.window), own);
+    setStoredEnabled("1");
+    start();
+    EXPECT_EQ(IsWindowUnicode(host.window) != FALSE, unicode);
+    EXPECT_NE(procedureOf(host.window), own) << "not subclassed";
+
+    if (unicode) {
+        const wchar_t title[] = L"\u0417\u043e\u043b \u65e5\u672c \u00e9";
+        SetWindowTextW(host.window, title);
+        wchar_t back[64] = L"";
+        GetWindowTextW(host.window, back, 64);
+        EXPECT_STREQ(back, title);
+    } else {
+        const char title[] = "Player \xE9 \xC0"; // bytes of the ANSI code page
+        SetWindowTextA(host.window, title);
+        char back[64] = "";
+        GetWindowTextA(host.window, back, sizeof back);
+        EXPECT_STREQ(back, title);
+    }
+
+    size_t mark = readUrlLog().size();
+    EXPECT_EQ(SendMessageA(host.window, HOST_ECHO_MESSAGE, 0, 0), HOST_ECHO_RESULT);
+    EXPECT_EQ(SendMessageW(host.window, HOST_ECHO_MESSAGE, 0, 0), HOST_ECHO_RESULT);
+    trayEvent(WM_LBUTTONDOWN);
+    EXPECT_EQ(waitForUrls(mark, 1),
+              std::vector<std::string>{expectedUrl(ID_OFFICIAL_SITE, host.script.title.c_str())});
+    EXPECT_EQ(countMessages(host, HOST_ECHO_MESSAGE), 2u);
+    EXPECT_EQ(countMessages(host, WM_TRAY_NOTIFY), 1u);
+    EXPECT_EQ(countMessages(host, WM_SETTEXT), 1u);
+
+    quit();
+    EXPECT_EQ(procedureOf(host.window), own) << "quit did not put the procedure back";
+    EXPECT_EQ(IsWindowUnicode(host.window) != FALSE, unicode);
+}
+
+INSTANTIATE_TEST_SUITE_P(AnsiAndUnicode, MainWindowKind, ::testing::Values(false, true));
