@@ -111,9 +111,12 @@ bool encodeQueryText(const char *text, char *out, size_t outSize) {
     for (size_t room; *t != 0 && (room = static_cast<size_t>(end - p)) >= sizeof(QueryEscape);) {
         size_t safeBytes = (room - sizeof(QueryEscape)) / MAX_ESCAPE_LENGTH + 1;
         for (; safeBytes > 0 && *t != 0; --safeBytes, ++t) {
+            // The length is read first: the copy could, for all the compiler
+            // knows, write over the table, which is no longer constant.
             const QueryEscape &escape = queryEscapes.entries[*t];
+            unsigned length = escape.length;
             memcpy(p, &escape, sizeof escape);
-            p += escape.length;
+            p += length;
         }
     }
     // Near the end, only characters that fit whole.
