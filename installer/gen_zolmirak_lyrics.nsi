@@ -1,11 +1,17 @@
 ; Installs the plug-in into the Plugins folder of the player's own folder and
 ; registers an uninstaller that removes the plug-in's files and nothing else.
+; English and Russian; the language follows the user's interface language.
 ;
-;   makensis -DPLUGIN_DLL=path/to/gen_zolmirak_lyrics.dll -DOUTFILE=setup.exe gen_zolmirak_lyrics.nsi
+;   makensis -DPLUGIN_DLL=path/to/gen_zolmirak_lyrics.dll -DOUTFILE=setup.exe \
+;            -DVERSION=0.1 -DVERSION_NUMBERS=0.1.0.0 [-DSIGN_COMMAND=...] gen_zolmirak_lyrics.nsi
 ;
 ; Silent use: setup.exe /S [/D=C:\path\to\Winamp]
+; Exit codes: 0 installed; 2 no winamp.exe in the folder; 3 the plug-in could
+; not be copied (the player holds it). The uninstaller: 0 removed; 3 the
+; player holds the plug-in, and nothing was removed.
 
 Unicode true
+!include "MUI2.nsh"
 !include "FileFunc.nsh"
 SetCompressor /SOLID lzma
 ; No file times in the installer, so the same sources give the same bytes.
@@ -15,12 +21,26 @@ RequestExecutionLevel admin
 !ifndef PLUGIN_DLL
   !error "PLUGIN_DLL must name the plug-in DLL to install"
 !endif
+!ifndef VERSION
+  !error "VERSION must give the plug-in's version, as 0.1"
+!endif
+!ifndef VERSION_NUMBERS
+  !error "VERSION_NUMBERS must give the plug-in's version in four numbers, as 0.1.0.0"
+!endif
 !ifndef OUTFILE
-  !define OUTFILE "gen_zolmirak_lyrics-setup.exe"
+  !define OUTFILE "gen_zolmirak_lyrics-${VERSION}-setup.exe"
+!endif
+; A release signs the uninstaller as it is written into the installer, and
+; the installer itself; %1 is the file to sign.
+!ifdef SIGN_COMMAND
+  !uninstfinalize '${SIGN_COMMAND} "%1"' = 0
+  !finalize '${SIGN_COMMAND} "%1"' = 0
 !endif
 
 !define PRODUCT "Zolmirak Lyrics Plugin"
-!define VERSION "0.1"
+!define PUBLISHER "The Zolmirak Lyrics developers"
+; The name the player lists the plug-in under: the description in its record.
+!define PLAYER_LIST_NAME "Zolmirak Lyrics Plugin v0.1"
 !define PLUGIN_FILE "gen_zolmirak_lyrics.dll"
 !define UNINSTALLER "uninstall-zolmirak-lyrics.exe"
 !define PLAYER_UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Winamp"
@@ -32,19 +52,40 @@ BrandingText "${PRODUCT} ${VERSION}"
 ShowInstDetails show
 ShowUninstDetails show
 
-VIProductVersion "${VERSION}.0.0"
-VIAddVersionKey "ProductName" "${PRODUCT}"
-VIAddVersionKey "FileDescription" "${PRODUCT} installer"
-VIAddVersionKey "FileVersion" "${VERSION}"
-VIAddVersionKey "ProductVersion" "${VERSION}"
-VIAddVersionKey "LegalCopyright" "The Zolmirak Lyrics developers"
+!define MUI_ABORTWARNING
+!define MUI_PAGE_HEADER_TEXT "$(DirectoryTitle)"
+!define MUI_PAGE_HEADER_SUBTEXT "$(DirectorySubtitle)"
+!define MUI_DIRECTORYPAGE_TEXT_TOP "$(DirectoryTop)"
+!define MUI_DIRECTORYPAGE_TEXT_DESTINATION "$(DirectoryDestination)"
+!define MUI_PAGE_CUSTOMFUNCTION_LEAVE checkPlayerFolder
+!insertmacro MUI_PAGE_DIRECTORY
+!insertmacro MUI_PAGE_INSTFILES
+!define MUI_FINISHPAGE_TITLE "$(FinishTitle)"
+!define MUI_FINISHPAGE_TEXT "$(FinishText)"
+!define MUI_FINISHPAGE_TEXT_LARGE
+!define MUI_FINISHPAGE_RUN "$INSTDIR\winamp.exe"
+!define MUI_FINISHPAGE_RUN_TEXT "$(FinishRun)"
+!insertmacro MUI_PAGE_FINISH
+!insertmacro MUI_UNPAGE_CONFIRM
+!insertmacro MUI_UNPAGE_INSTFILES
 
-DirText "Setup will install ${PRODUCT} into the Plugins folder of the Winamp folder below. To use another Winamp, choose its folder." "Winamp folder"
+; The first language is the one for every other interface language.
+!insertmacro MUI_LANGUAGE "English"
+!insertmacro MUI_LANGUAGE "Russian"
+!include /CHARSET=UTF8 "${__FILEDIR__}\messages.nsh"
 
-Page directory "" "" checkPlayerFolder
-Page instfiles
-UninstPage uninstConfirm
-UninstPage instfiles
+VIProductVersion "${VERSION_NUMBERS}"
+VIFileVersion "${VERSION_NUMBERS}"
+!macro VERSION_KEYS LANGUAGE DESCRIPTION
+  VIAddVersionKey /LANG=${LANGUAGE} "ProductName" "${PRODUCT}"
+  VIAddVersionKey /LANG=${LANGUAGE} "CompanyName" "${PUBLISHER}"
+  VIAddVersionKey /LANG=${LANGUAGE} "FileDescription" "${DESCRIPTION}"
+  VIAddVersionKey /LANG=${LANGUAGE} "FileVersion" "${VERSION}"
+  VIAddVersionKey /LANG=${LANGUAGE} "ProductVersion" "${VERSION}"
+  VIAddVersionKey /LANG=${LANGUAGE} "LegalCopyright" "Copyright (C) 2026 ${PUBLISHER}"
+!macroend
+!insertmacro VERSION_KEYS ${LANG_ENGLISH} "${SETUP_DESCRIPTION_ENGLISH}"
+!insertmacro VERSION_KEYS ${LANG_RUSSIAN} "${SETUP_DESCRIPTION_RUSSIAN}"
 
 ; The player's folder is where its own uninstaller lives: the folder of the
 ; program in its UninstallString, which may stand in quotes.
@@ -83,46 +124,73 @@ FunctionEnd
 
 Function checkPlayerFolder
   IfFileExists "$INSTDIR\winamp.exe" +3
-    MessageBox MB_OK|MB_ICONEXCLAMATION "There is no winamp.exe in$\r$\n$INSTDIR$\r$\n$\r$\nChoose the folder that Winamp is installed in."
+    MessageBox MB_OK|MB_ICONEXCLAMATION "$(NoPlayer)"
     Abort
 FunctionEnd
 
+; Leaves the error flag set while the player holds the file at $0: a loaded
+; module cannot be opened for writing. The user may close the player and
+; retry; silent mode takes Cancel.
+; Its labels are the section's own: one use in each section.
+!macro WAIT_WHILE_HELD MESSAGE
+held_retry:
+  ClearErrors
+  IfFileExists $0 0 held_done
+  FileOpen $1 $0 a
+  IfErrors 0 held_free
+    MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "${MESSAGE}" /SD IDCANCEL IDRETRY held_retry
+    SetErrors
+    Goto held_done
+held_free:
+  FileClose $1
+held_done:
+!macroend
+
 Section "Plug-in"
   SetOutPath "$INSTDIR\Plugins"
-  ; A running player holds the plug-in open.
-retry:
-  ClearErrors
-  IfFileExists "$INSTDIR\Plugins\${PLUGIN_FILE}" 0 copy
-  FileOpen $0 "$INSTDIR\Plugins\${PLUGIN_FILE}" a
-  IfErrors 0 +3
-    MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "Winamp is running and is using the plug-in.$\r$\n$\r$\nClose Winamp, then press Retry." /SD IDCANCEL IDRETRY retry
-    Goto fail
-  FileClose $0
-copy:
-  ClearErrors
+  StrCpy $0 "$INSTDIR\Plugins\${PLUGIN_FILE}"
+  !insertmacro WAIT_WHILE_HELD "$(InUseInstall)"
+  IfErrors fail
   File "${PLUGIN_DLL}"
   IfErrors fail
 
   WriteUninstaller "$INSTDIR\Plugins\${UNINSTALLER}"
-  WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "${PRODUCT} ${VERSION}"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "${PRODUCT}"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
-  WriteRegStr HKLM "${UNINSTALL_KEY}" "Publisher" "The Zolmirak Lyrics developers"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\Plugins\${PLUGIN_FILE},0"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "Publisher" "${PUBLISHER}"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR\Plugins"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\Plugins\${UNINSTALLER}"'
   WriteRegStr HKLM "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\Plugins\${UNINSTALLER}" /S'
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoModify" 1
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoRepair" 1
+  ; In kilobytes, as the list of installed programs shows it.
+  ${GetSize} "$INSTDIR\Plugins" "/M=${PLUGIN_FILE} /S=0K /G=0" $1 $2 $3
+  ${GetSize} "$INSTDIR\Plugins" "/M=${UNINSTALLER} /S=0K /G=0" $4 $2 $3
+  IntOp $1 $1 + $4
+  WriteRegDWORD HKLM "${UNINSTALL_KEY}" "EstimatedSize" $1
   Return
 fail:
-  DetailPrint "The plug-in could not be copied into $INSTDIR\Plugins."
+  DetailPrint "$(CopyFailed)"
   SetErrorLevel 3
   Quit
 SectionEnd
 
 ; The uninstaller lives in the Plugins folder and takes away only the
 ; plug-in and itself; the player's settings (winamp.ini) stay as they are.
+; While the player holds the plug-in nothing at all is removed, so the
+; user can close the player and run the uninstaller again.
 Section "Uninstall"
+  StrCpy $0 "$INSTDIR\${PLUGIN_FILE}"
+  !insertmacro WAIT_WHILE_HELD "$(InUseUninstall)"
+  IfErrors held
   Delete "$INSTDIR\${PLUGIN_FILE}"
+  IfErrors held
   Delete "$INSTDIR\${UNINSTALLER}"
   DeleteRegKey HKLM "${UNINSTALL_KEY}"
+  Return
+held:
+  DetailPrint "$(NothingRemoved)"
+  SetErrorLevel 3
+  Quit
 SectionEnd

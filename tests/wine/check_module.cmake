@@ -28,6 +28,9 @@ if(NOT headers MATCHES "file format pei-i386")
 endif()
 file(SIZE ${DLL} size)
 message(STATUS "${DLL}: ${size} bytes")
-if(size GREATER 12288)
-    message(SEND_ERROR "${DLL} is ${size} bytes, over the 12 KiB it should stay within")
+# 12 KiB of code, data and the dialog and icon, and one more 512-byte
+# sector for the version resource that Windows shows in the file's
+# Properties.
+if(size GREATER 12800)
+    message(SEND_ERROR "${DLL} is ${size} bytes, over the 12,800 it should stay within")
 endif()

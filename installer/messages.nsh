@@ -1,0 +1,35 @@
+; Every text of the installer and the uninstaller, in English and Russian.
+
+!define SETUP_DESCRIPTION_ENGLISH "${PRODUCT} ${VERSION} setup"
+!define SETUP_DESCRIPTION_RUSSIAN "Установка ${PRODUCT} ${VERSION}"
+
+LangString DirectoryTitle ${LANG_ENGLISH} "Choose the Winamp folder"
+LangString DirectoryTitle ${LANG_RUSSIAN} "Выбор папки Winamp"
+LangString DirectorySubtitle ${LANG_ENGLISH} "The plug-in goes into the Plugins folder of the player's folder."
+LangString DirectorySubtitle ${LANG_RUSSIAN} "Модуль устанавливается в папку Plugins папки проигрывателя."
+LangString DirectoryTop ${LANG_ENGLISH} "Setup will install ${PRODUCT} into the Plugins folder of the Winamp folder below. To use another Winamp, choose its folder."
+LangString DirectoryTop ${LANG_RUSSIAN} "Программа установит ${PRODUCT} в папку Plugins той папки Winamp, что указана ниже. Чтобы установить модуль в другой Winamp, выберите его папку."
+LangString DirectoryDestination ${LANG_ENGLISH} "Winamp folder"
+LangString DirectoryDestination ${LANG_RUSSIAN} "Папка Winamp"
+; The text of the Browse dialog.
+LangString ^DirBrowseText ${LANG_ENGLISH} "Select the folder that Winamp is installed in:"
+LangString ^DirBrowseText ${LANG_RUSSIAN} "Выберите папку, в которую установлен Winamp:"
+
+LangString NoPlayer ${LANG_ENGLISH} "There is no winamp.exe in$\r$\n$INSTDIR$\r$\n$\r$\nChoose the folder that Winamp is installed in."
+LangString NoPlayer ${LANG_RUSSIAN} "В папке$\r$\n$INSTDIR$\r$\nнет файла winamp.exe.$\r$\n$\r$\nВыберите папку, в которую установлен Winamp."
+LangString InUseInstall ${LANG_ENGLISH} "Winamp is running and is using the plug-in.$\r$\n$\r$\nClose Winamp, then press Retry."
+LangString InUseInstall ${LANG_RUSSIAN} "Winamp запущен и использует модуль.$\r$\n$\r$\nЗакройте Winamp и нажмите «Повтор»."
+LangString CopyFailed ${LANG_ENGLISH} "The plug-in could not be copied into $INSTDIR\Plugins."
+LangString CopyFailed ${LANG_RUSSIAN} "Не удалось скопировать модуль в папку $INSTDIR\Plugins."
+
+LangString FinishTitle ${LANG_ENGLISH} "${PRODUCT} is installed"
+LangString FinishTitle ${LANG_RUSSIAN} "${PRODUCT} установлен"
+LangString FinishText ${LANG_ENGLISH} "The plug-in starts switched off. To switch it on:$\r$\n$\r$\n1. Restart Winamp.$\r$\n2. Open Preferences, Plug-ins, General Purpose.$\r$\n3. Select $\"${PLAYER_LIST_NAME}$\" and press Configure.$\r$\n4. Tick $\"Enabled$\".$\r$\n$\r$\nIts icon then appears in the notification area: a left click searches for the lyrics of the current song."
+LangString FinishText ${LANG_RUSSIAN} "Сначала модуль выключен. Чтобы включить его:$\r$\n$\r$\n1. Перезапустите Winamp.$\r$\n2. Откройте Preferences (Настройки), Plug-ins (Модули), General Purpose (Общего назначения).$\r$\n3. Выберите «${PLAYER_LIST_NAME}» и нажмите Configure.$\r$\n4. Отметьте «Enabled».$\r$\n$\r$\nПосле этого в области уведомлений появится его значок: щелчок левой кнопкой ищет слова текущей песни."
+LangString FinishRun ${LANG_ENGLISH} "Start Winamp now"
+LangString FinishRun ${LANG_RUSSIAN} "Запустить Winamp"
+
+LangString InUseUninstall ${LANG_ENGLISH} "Winamp is running and is using the plug-in, so it cannot be removed.$\r$\n$\r$\nClose Winamp, then press Retry."
+LangString InUseUninstall ${LANG_RUSSIAN} "Winamp запущен и использует модуль, поэтому его нельзя удалить.$\r$\n$\r$\nЗакройте Winamp и нажмите «Повтор»."
+LangString NothingRemoved ${LANG_ENGLISH} "Nothing was removed: Winamp is using the plug-in."
+LangString NothingRemoved ${LANG_RUSSIAN} "Ничего не удалено: Winamp использует модуль."
