@@ -1,0 +1,116 @@
+// The one version of the sources, read back as Windows reads it from the
+// built DLL and installer: what the file's Properties show.
+#include "test_host.h"
+
+#include <gtest/gtest.h>
+
+#include <cwchar>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct VersionInfo {
+    bool found = false;
+    DWORD fileMS = 0, fileLS = 0, productMS = 0, productLS = 0;
+    std::vector<unsigned> languages; // LANGID << 16 | code page
+    std::vector<char> data;
+
+    // Read with the W calls, which hand the text over as it is stored.
+    std::string value(unsigned language, const char *name) const {
+        wchar_t path[128];
+        std::swprintf(path, 128, L"\\StringFileInfo\\%04x%04x\\%hs", language >> 16,
+                      language & 0xFFFF, name);
+        wchar_t *text = nullptr;
+        UINT size = 0;
+        void *block = const_cast<char *>(data.data());
+        if (!VerQueryValueW(block, path, reinterpret_cast<void **>(&text), &size) || size == 0) {
+            return "(none)";
+        }
+        char utf8[512];
+        int length = WideCharToMultiByte(CP_UTF8, 0, text, -1, utf8, sizeof utf8, nullptr, nullptr);
+        return length > 0 ? std::string(utf8, length - 1) : "(none)";
+    }
+};
+
+VersionInfo versionOf(const std::string &path) {
+    VersionInfo info;
+    wchar_t wide[MAX_PATH];
+    MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, wide, MAX_PATH);
+    DWORD size = GetFileVersionInfoSizeW(wide, nullptr);
+    if (size == 0) {
+        return info;
+    }
+    info.data.resize(size);
+    if (!GetFileVersionInfoW(wide, 0, size, info.data.data())) {
+        return info;
+    }
+    VS_FIXEDFILEINFO *fixed = nullptr;
+    UINT length = 0;
+    if (VerQueryValueW(info.data.data(), L"\\", reinterpret_cast<void **>(&fixed), &length)) {
+        info.fileMS = fixed->dwFileVersionMS;
+        info.fileLS = fixed->dwFileVersionLS;
+        info.productMS = fixed->dwProductVersionMS;
+        info.productLS = fixed->dwProductVersionLS;
+    }
+    WORD *pairs = nullptr;
+    if (VerQueryValueW(info.data.data(), L"\\VarFileInfo\\Translation",
+                       reinterpret_cast<void **>(&pairs), &length)) {
+        for (UINT i = 0; i + 1 < length / sizeof(WORD); i += 2) {
+            info.languages.push_back(unsigned(pairs[i]) << 16 | pairs[i + 1]);
+        }
+    }
+    info.found = !info.languages.empty();
+    return info;
+}
+
+const DWORD VERSION_MS = ZOLMIRAK_VERSION_MAJOR << 16 | ZOLMIRAK_VERSION_MINOR;
+const DWORD VERSION_LS = ZOLMIRAK_VERSION_PATCH << 16 | ZOLMIRAK_VERSION_TWEAK;
+
+} // namespace
+
+TEST(Version, the_dll_and_the_installer_carry_the_one_version) {
+    const std::string files[] = {pluginDllPath(), windowsPathFromEnvironment("ZOLMIRAK_SETUP_EXE")};
+    for (const std::string &file : files) {
+        SCOPED_TRACE(file);
+        VersionInfo info = versionOf(file);
+        ASSERT_TRUE(info.found) << "no version resource";
+        EXPECT_EQ(info.fileMS, VERSION_MS);
+        EXPECT_EQ(info.fileLS, VERSION_LS);
+        EXPECT_EQ(info.productMS, VERSION_MS);
+        EXPECT_EQ(info.productLS, VERSION_LS);
+        // The installer keeps each language's texts in a resource of its
+        // own; Windows reads the first one here.
+        const unsigned language = info.languages[0];
+        EXPECT_EQ(info.value(language, "FileVersion"), ZOLMIRAK_VERSION);
+        EXPECT_EQ(info.value(language, "ProductVersion"), ZOLMIRAK_VERSION);
+        EXPECT_EQ(info.value(language, "ProductName"), "Zolmirak Lyrics Plugin");
+        EXPECT_EQ(info.value(language, "CompanyName"), "The Zolmirak Lyrics developers");
+    }
+}
+
+TEST(Version, the_dll_says_what_it_is_in_its_properties) {
+    VersionInfo info = versionOf(pluginDllPath());
+    ASSERT_EQ(info.languages, std::vector<unsigned>{0x040904B0u}) << "US English, Unicode";
+    const unsigned english = info.languages[0];
+    EXPECT_EQ(info.value(english, "FileDescription"), "Zolmirak Lyrics Plugin for Winamp");
+    EXPECT_EQ(info.value(english, "OriginalFilename"), "gen_zolmirak_lyrics.dll");
+    EXPECT_EQ(info.value(english, "InternalName"), "gen_zolmirak_lyrics");
+    EXPECT_NE(info.value(english, "LegalCopyright").find("The Zolmirak Lyrics developers"),
+              std::string::npos);
+
+    // The name the player lists stays as it was.
+    HMODULE module = LoadLibraryA(pluginDllPath().c_str());
+    ASSERT_NE(module, nullptr);
+    EXPECT_STREQ(pluginRecordOf(module)->description, "Zolmirak Lyrics Plugin v0.1");
+    FreeLibrary(module);
+}
+
+TEST(Version, the_installer_has_its_version_in_english_and_russian) {
+    VersionInfo info = versionOf(windowsPathFromEnvironment("ZOLMIRAK_SETUP_EXE"));
+    std::vector<unsigned> languages;
+    for (unsigned language : info.languages) {
+        languages.push_back(language >> 16);
+    }
+    EXPECT_EQ(languages, (std::vector<unsigned>{0x0409, 0x0419}));
+}
