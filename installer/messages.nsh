@@ -24,8 +24,8 @@ LangString CopyFailed ${LANG_RUSSIAN} "Не удалось скопироват�
 
 LangString FinishTitle ${LANG_ENGLISH} "${PRODUCT} is installed"
 LangString FinishTitle ${LANG_RUSSIAN} "${PRODUCT} установлен"
-LangString FinishText ${LANG_ENGLISH} "The plug-in starts switched off. To switch it on:$\r$\n$\r$\n1. Restart Winamp.$\r$\n2. Open Preferences, Plug-ins, General Purpose.$\r$\n3. Select $\"${PLAYER_LIST_NAME}$\" and press Configure.$\r$\n4. Tick $\"Enabled$\".$\r$\n$\r$\nIts icon then appears in the notification area: a left click searches for the lyrics of the current song."
-LangString FinishText ${LANG_RUSSIAN} "Сначала модуль выключен. Чтобы включить его:$\r$\n$\r$\n1. Перезапустите Winamp.$\r$\n2. Откройте Preferences (Настройки), Plug-ins (Модули), General Purpose (Общего назначения).$\r$\n3. Выберите «${PLAYER_LIST_NAME}» и нажмите Configure.$\r$\n4. Отметьте «Enabled».$\r$\n$\r$\nПосле этого в области уведомлений появится его значок: щелчок левой кнопкой ищет слова текущей песни."
+LangString FinishText ${LANG_ENGLISH} "The plug-in starts switched off. To switch it on:$\r$\n$\r$\n1. Restart Winamp.$\r$\n2. Open Preferences, Plug-ins, General Purpose.$\r$\n3. Select $\"${PLAYER_LIST_NAME}$\" and press Configure.$\r$\n4. Tick $\"Enabled$\": the icon appears in the notification area."
+LangString FinishText ${LANG_RUSSIAN} "Сначала модуль выключен. Чтобы включить его:$\r$\n1. Перезапустите Winamp.$\r$\n2. Откройте Preferences, Plug-ins, General Purpose.$\r$\n3. Выберите «${PLAYER_LIST_NAME}», нажмите Configure.$\r$\n4. Отметьте «Enabled»: появится значок в области уведомлений."
 LangString FinishRun ${LANG_ENGLISH} "Start Winamp now"
 LangString FinishRun ${LANG_RUSSIAN} "Запустить Winamp"
 

@@ -7,7 +7,8 @@
 //   demo_host.exe [--command official|site|all] [--screenshots] TITLE_HEX
 //
 // TITLE_HEX is the title's Windows-1251 bytes in hexadecimal, which passes
-// any command line unchanged.
+// any command line unchanged; an x before it keeps an empty title a word
+// of its own.
 #include "main_window_hook.h"
 #include "modal_driver.h"
 #include "resource.h"
@@ -105,7 +106,7 @@ int main(int argc, char **argv) {
     }
 
     TestHost host;
-    host.script.title = bytesOfHex(titleHex);
+    host.script.title = bytesOfHex(titleHex[0] == 'x' ? titleHex + 1 : titleHex);
     host.script.listPos = 0;
     char temp[MAX_PATH];
     GetTempPathA(sizeof temp, temp);
