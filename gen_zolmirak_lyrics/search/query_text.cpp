@@ -10,8 +10,9 @@ namespace {
 constexpr unsigned MAX_ESCAPE_LENGTH = 9;
 
 // The ready-made encoding of one byte, padded to 16 bytes so the common case
-// copies a whole entry in one move, with no loop over its characters.
-struct QueryEscape {
+// copies a whole entry in one move, with no loop over its characters; and
+// aligned to them, so no entry straddles two cache lines.
+struct alignas(16) QueryEscape {
     char text[15];
     unsigned char length;
 };
