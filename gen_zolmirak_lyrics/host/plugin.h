@@ -8,12 +8,12 @@
 struct PluginState {
     int enabled; // non-zero while the plug-in is switched on
     HICON trayIcon;
-    const char *iniPath; // the host's, or a constant
-    WNDPROC prevWndProc; // the main window's procedure before the hook
-    bool unicodeWindow;  // the main window is a Unicode one, and is kept so
-    bool stopped;        // quit has run: the hook only passes messages on
-    bool menuOpen;       // the icon's menu is in its modal loop
-    HWND configDialog;   // the open configuration dialog, if any
+    const char *iniPath;        // the host's, or a constant
+    WNDPROC prevWndProc;        // the main window's procedure before the hook
+    bool unicodeWindow;         // the main window is a Unicode one, and is kept so
+    bool stopped;               // quit has run: the hook only passes messages on
+    bool menuOpen;              // the icon's menu is in its modal loop
+    HWND configDialog;          // the open configuration dialog, if any
     UINT taskbarCreatedMessage; // the shell's broadcast when its taskbar is new
     size_t maxUrlLength;        // the longest search URL this system's shell takes
 };

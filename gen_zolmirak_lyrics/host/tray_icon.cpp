@@ -88,8 +88,8 @@ void watchForNewTaskbar() {
     pluginState.taskbarCreatedMessage = RegisterWindowMessageA("TaskbarCreated");
     typedef BOOL(WINAPI * ChangeFilter)(UINT message, DWORD flag);
     HMODULE user32 = GetModuleHandleA("user32.dll");
-    ChangeFilter changeFilter = reinterpret_cast<ChangeFilter>(reinterpret_cast<void (*)()>(
-        GetProcAddress(user32, "ChangeWindowMessageFilter")));
+    ChangeFilter changeFilter = reinterpret_cast<ChangeFilter>(
+        reinterpret_cast<void (*)()>(GetProcAddress(user32, "ChangeWindowMessageFilter")));
     if (changeFilter != nullptr && pluginState.taskbarCreatedMessage != 0) {
         changeFilter(pluginState.taskbarCreatedMessage, MSGFLT_ADD);
     }

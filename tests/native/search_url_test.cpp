@@ -83,10 +83,8 @@ TEST(BuildSearchUrl, refuses_ids_outside_the_table) {
 // the whole buffer (Windows) and at the shorter limit (Wine).
 TEST(BuildSearchUrl, cuts_a_long_title_between_characters_and_stays_within_the_limit) {
     std::vector<std::string> titles = {
-        "Artist - " + std::string(3000, 'a'),
-        "Artist - " + std::string(400, '\xC0'),
-        "Artist - " + std::string(300, '\x96'),
-        "Artist - " + std::string(500, ' '),
+        "Artist - " + std::string(3000, 'a'),   "Artist - " + std::string(400, '\xC0'),
+        "Artist - " + std::string(300, '\x96'), "Artist - " + std::string(500, ' '),
         "Artist - " + std::string(2000, '%'),
     };
     std::string mixed = "Artist -";
@@ -119,7 +117,8 @@ TEST(BuildSearchUrl, cuts_a_long_title_between_characters_and_stays_within_the_l
                 std::vector<char> whole(std::strlen(query) * 9 + 1, '\0');
                 encodeQueryText(query, whole.data(), whole.size());
                 std::string full = whole.data();
-                EXPECT_EQ(full.compare(0, tail.size(), tail), 0) << "not a prefix of the whole query";
+                EXPECT_EQ(full.compare(0, tail.size(), tail), 0)
+                    << "not a prefix of the whole query";
                 if (tail.size() < full.size()) {
                     EXPECT_TRUE(startsCharacter(full, tail.size())) << "cut inside a character";
                     size_t next = tail.size() + 1;
