@@ -63,7 +63,8 @@ ShowUninstDetails show
 !define MUI_FINISHPAGE_TITLE "$(FinishTitle)"
 !define MUI_FINISHPAGE_TEXT "$(FinishText)"
 !define MUI_FINISHPAGE_TEXT_LARGE
-!define MUI_FINISHPAGE_RUN "$INSTDIR\winamp.exe"
+!define MUI_FINISHPAGE_RUN
+!define MUI_FINISHPAGE_RUN_FUNCTION startPlayer
 !define MUI_FINISHPAGE_RUN_TEXT "$(FinishRun)"
 !insertmacro MUI_PAGE_FINISH
 !insertmacro MUI_UNPAGE_CONFIRM
@@ -120,6 +121,12 @@ check:
   IfFileExists "$INSTDIR\winamp.exe" +3
     SetErrorLevel 2
     Abort
+FunctionEnd
+
+; Through Explorer, so that the player runs with the user's own rights and
+; not with those the installer was given.
+Function startPlayer
+  Exec '"$WINDIR\explorer.exe" "$INSTDIR\winamp.exe"'
 FunctionEnd
 
 Function checkPlayerFolder
