@@ -21,45 +21,37 @@ LRESULT answerRequest(TestHost &host, WPARAM wParam, LPARAM code) {
     return 0;
 }
 
-// What the host does with a message; false: leave it to DefWindowProc.
-bool handleHostMessage(TestHost &host, UINT message, WPARAM wParam, LPARAM lParam,
-                       LRESULT &result) {
-    host.messages.push_back({message, wParam, lParam});
+// What the host does with a message; the rest goes to defaultProcedure,
+// DefWindowProc of the window's own kind.
+LRESULT hostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
+                    WNDPROC defaultProcedure) {
+    TestHost *host = reinterpret_cast<TestHost *>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+    if (host == nullptr) {
+        return defaultProcedure(hwnd, message, wParam, lParam);
+    }
+    host->messages.push_back({message, wParam, lParam});
     switch (message) {
     case WM_WA_IPC:
-        result = answerRequest(host, wParam, lParam);
-        return true;
+        return answerRequest(*host, wParam, lParam);
     case HOST_ECHO_MESSAGE:
-        result = HOST_ECHO_RESULT;
-        return true;
+        return HOST_ECHO_RESULT;
     case HOST_ACTION_MESSAGE:
-        if (host.action) {
-            host.action();
+        if (host->action) {
+            host->action();
         }
-        result = 0;
-        return true;
+        return 0;
     }
-    return false;
+    return defaultProcedure(hwnd, message, wParam, lParam);
 }
 
 } // namespace
 
 LRESULT CALLBACK hostWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    TestHost *host = reinterpret_cast<TestHost *>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
-    LRESULT result;
-    if (host != nullptr && handleHostMessage(*host, message, wParam, lParam, result)) {
-        return result;
-    }
-    return DefWindowProcA(hwnd, message, wParam, lParam);
+    return hostMessage(hwnd, message, wParam, lParam, DefWindowProcA);
 }
 
 LRESULT CALLBACK hostWindowProcW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    TestHost *host = reinterpret_cast<TestHost *>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-    LRESULT result;
-    if (host != nullptr && handleHostMessage(*host, message, wParam, lParam, result)) {
-        return result;
-    }
-    return DefWindowProcW(hwnd, message, wParam, lParam);
+    return hostMessage(hwnd, message, wParam, lParam, DefWindowProcW);
 }
 
 bool createHostWindow(TestHost &host, bool unicode) {
