@@ -26,15 +26,23 @@ void onCommand(HWND dialog, WORD id) {
 
 } // namespace
 
-// A second dialog would show the flag as it was when it opened; the one
-// already open is brought to the front instead.
+// Outside init and quit the dialog does not open: after quit a click
+// would add an icon that nothing removes. A second dialog would show the
+// flag as it was when it opened; the one already open is brought to the
+// front instead. The dialog's loop is a frame of the module's that the host
+// may quit inside.
 void pluginConfig() {
+    if (pluginState.lifecycle != RUNNING) {
+        return;
+    }
     if (pluginState.configDialog != nullptr) {
         SetForegroundWindow(pluginState.configDialog);
         return;
     }
+    ++pluginState.activeFrames;
     DialogBoxParamA(plugin.hDllInstance, MAKEINTRESOURCEA(IDD_CONFIG), plugin.hwndParent,
                     configDialogProc, 0);
+    --pluginState.activeFrames;
     pluginState.configDialog = nullptr;
 }
 

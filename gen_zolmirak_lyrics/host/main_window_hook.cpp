@@ -8,11 +8,6 @@
 namespace {
 
 void onTrayNotify(HWND hwnd, UINT event) {
-    // Icon events that arrive inside the menu's own loop would open a
-    // second menu on top of the first.
-    if (pluginState.menuOpen) {
-        return;
-    }
     switch (event) {
     case WM_CONTEXTMENU:
     case WM_RBUTTONDOWN:
@@ -24,13 +19,28 @@ void onTrayNotify(HWND hwnd, UINT event) {
     }
 }
 
+// The menu's loop, and a shell that reaches the browser through DDE or a
+// COM handler, dispatch the main window's messages before they return. An
+// icon event or command that arrives then would open a second menu or
+// search inside the first, so it only goes on to the host.
+void onIconEventOrCommand(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (pluginState.handlingEvent) {
+        return;
+    }
+    pluginState.handlingEvent = true;
+    if (message == WM_COMMAND) {
+        runSearch(hwnd, LOWORD(wParam));
+    } else {
+        onTrayNotify(hwnd, LOWORD(lParam));
+    }
+    pluginState.handlingEvent = false;
+}
+
 void onMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_TRAY_NOTIFY:
-        onTrayNotify(hwnd, LOWORD(lParam));
-        break;
     case WM_COMMAND:
-        runSearch(hwnd, LOWORD(wParam));
+        onIconEventOrCommand(hwnd, message, wParam, lParam);
         break;
     default:
         // A new taskbar has lost every icon; no registered message is 0.
@@ -62,37 +72,41 @@ WNDPROC setWindowProcedure(WNDPROC procedure) {
 // translated through the ANSI code page from then on, and the player's title
 // would lose each character outside it; so the window keeps its own kind.
 // A window whose procedure cannot be replaced (no previous one comes back)
-// is left alone, and the hook never runs for it.
+// is left alone, and the hook never runs for it. A hook that an earlier
+// quit had to leave below another subclass is still in the chain and is
+// used again: subclassing on top would make it call itself.
 void installMainWindowHook() {
+    if (pluginState.prevWndProc != nullptr) {
+        return;
+    }
     pluginState.unicodeWindow = IsWindowUnicode(plugin.hwndParent) != FALSE;
     pluginState.prevWndProc = setWindowProcedure(mainWindowHook);
 }
 
 // The previous procedure can only be put back while the hook is still the
 // window's procedure: someone who subclassed the window after us would be
-// cut out otherwise. In that case the module stays loaded, since that
-// subclass still calls the hook, which then only passes messages on.
+// cut out otherwise. The hook then stays in the chain, passing messages on,
+// and prevWndProc keeps its procedure.
 void removeMainWindowHook() {
-    if (pluginState.prevWndProc == nullptr) {
-        return;
-    }
-    if (windowProcedure() == mainWindowHook) {
+    if (pluginState.prevWndProc != nullptr && windowProcedure() == mainWindowHook) {
         setWindowProcedure(pluginState.prevWndProc);
         pluginState.prevWndProc = nullptr;
-    } else {
-        keepModuleLoaded();
     }
 }
 
+// The frame count tells quit whether this call is still on the stack, as
+// it is when the host quits and frees the module inside the message. The
+// procedure is taken on entry: quit may take the hook down meanwhile, and
+// this frame still owes the host its message.
 LRESULT CALLBACK mainWindowHook(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    // Taken on entry: quit may take the hook down while a menu of ours runs
-    // inside this very call, and this frame still owes the host its message.
     WNDPROC next = pluginState.prevWndProc;
-    if (!pluginState.stopped) {
+    ++pluginState.activeFrames;
+    if (pluginState.lifecycle == RUNNING) {
         onMessage(hwnd, message, wParam, lParam);
     }
-    if (pluginState.unicodeWindow) {
-        return CallWindowProcW(next, hwnd, message, wParam, lParam);
-    }
-    return CallWindowProcA(next, hwnd, message, wParam, lParam);
+    LRESULT result = pluginState.unicodeWindow
+                         ? CallWindowProcW(next, hwnd, message, wParam, lParam)
+                         : CallWindowProcA(next, hwnd, message, wParam, lParam);
+    --pluginState.activeFrames;
+    return result;
 }

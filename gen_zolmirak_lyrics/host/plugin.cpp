@@ -9,34 +9,51 @@
 
 namespace {
 
+// A host that reloads its plug-ins, or has faults of its own, may call init
+// again: while running that would subclass the window a second time and
+// the hook would call itself. After quit it starts afresh.
 int pluginInit() {
+    if (pluginState.lifecycle == RUNNING) {
+        return 0;
+    }
     loadSettings();
     detectMaxUrlLength();
     watchForNewTaskbar();
     installMainWindowHook();
+    pluginState.lifecycle = RUNNING;
     refreshTrayIcon();
     return 0;
 }
 
-// Quit can come from inside the menu's or the dialog's modal loop, when a
-// message dispatched there makes the player shut down; the player may then
-// unload the module before that loop returns into it. So the loop is ended
-// and the module stays loaded until the process ends.
-void leaveModalLoops() {
-    if (pluginState.menuOpen || pluginState.configDialog != nullptr) {
-        closeTrayMenu();
-        closeConfigDialog();
-        keepModuleLoaded();
-    }
+// Pins the module for the rest of the process.
+void keepModuleLoaded() {
+    HMODULE self;
+    GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_PIN,
+                       reinterpret_cast<LPCSTR>(&plugin), &self);
 }
 
+// Only a running plug-in has anything to save: a second quit would store
+// the flag it already cleared, and a quit before init has no INI path yet.
+// The host may free the module as soon as quit returns. It must not while
+// a frame of the module is on the stack: the hook, inside whose call of the
+// host's procedure the host quits (on WM_CLOSE, WM_ENDSESSION, its Exit
+// command), or the menu's, the dialog's or the shell's message loop, which
+// are ended here but return only later. Nor while the hook stays in the
+// window's chain below another subclass.
 void pluginQuit() {
+    if (pluginState.lifecycle != RUNNING) {
+        return;
+    }
     saveSettings();
     pluginState.enabled = 0;
-    pluginState.stopped = true;
-    leaveModalLoops();
+    pluginState.lifecycle = STOPPED;
+    closeTrayMenu();
+    closeConfigDialog();
     refreshTrayIcon();
     removeMainWindowHook();
+    if (pluginState.activeFrames > 0 || pluginState.prevWndProc != nullptr) {
+        keepModuleLoaded();
+    }
 }
 
 } // namespace
@@ -47,12 +64,6 @@ winampGeneralPurposePlugin plugin = {
 };
 
 PluginState pluginState;
-
-void keepModuleLoaded() {
-    HMODULE self;
-    GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_PIN,
-                       reinterpret_cast<LPCSTR>(&plugin), &self);
-}
 
 // All start-up work waits for init: the host has not yet filled the record.
 extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD, LPVOID) {

@@ -5,24 +5,26 @@
 
 #include "winamp_sdk.h"
 
+// Where the plug-in stands between the host's calls: init starts it from
+// either end state, and quit stops it only while it runs.
+enum Lifecycle { NOT_STARTED, RUNNING, STOPPED };
+
 struct PluginState {
     int enabled; // non-zero while the plug-in is switched on
     HICON trayIcon;
-    const char *iniPath;        // the host's, or a constant
-    WNDPROC prevWndProc;        // the main window's procedure before the hook
-    bool unicodeWindow;         // the main window is a Unicode one, and is kept so
-    bool stopped;               // quit has run: the hook only passes messages on
-    bool menuOpen;              // the icon's menu is in its modal loop
-    HWND configDialog;          // the open configuration dialog, if any
+    const char *iniPath; // the host's, or a constant
+    WNDPROC prevWndProc; // the main window's procedure below the hook; null off the window
+    bool unicodeWindow;  // the main window is a Unicode one, and is kept so
+    Lifecycle lifecycle; // the hook acts only while RUNNING, and only passes messages on else
+    int activeFrames;    // calls into the module still on this thread's stack
+    bool handlingEvent;  // an icon event or command is being handled further up the stack
+    bool menuOpen;       // the icon's menu is in its modal loop
+    HWND configDialog;   // the open configuration dialog, if any
     UINT taskbarCreatedMessage; // the shell's broadcast when its taskbar is new
     size_t maxUrlLength;        // the longest search URL this system's shell takes
 };
 
 extern winampGeneralPurposePlugin plugin;
 extern PluginState pluginState;
-
-// Pins the module for the rest of the process, for when code of it may
-// still run after the host frees it.
-void keepModuleLoaded();
 
 #endif

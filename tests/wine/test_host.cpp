@@ -2,6 +2,8 @@
 
 #include <shellapi.h>
 
+#include <cstring>
+
 namespace {
 
 const char HOST_WINDOW_CLASS[] = "ZolmirakTestHostMain";
@@ -35,7 +37,8 @@ LRESULT hostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
         return answerRequest(*host, wParam, lParam);
     case HOST_ECHO_MESSAGE:
         return HOST_ECHO_RESULT;
-    case HOST_ACTION_MESSAGE:
+    }
+    if (message == host->actionMessage) {
         if (host->action) {
             host->action();
         }
@@ -44,7 +47,65 @@ LRESULT hostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
     return defaultProcedure(hwnd, message, wParam, lParam);
 }
 
+TestHost *shellCallHost = nullptr;
+
+HINSTANCE WINAPI shellExecuteStandIn(HWND, LPCSTR, LPCSTR file, LPCSTR, LPCSTR, INT) {
+    TestHost *host = shellCallHost;
+    host->openedUrls.push_back(file != nullptr ? file : "(null)");
+    if (host->insideShell) {
+        host->insideShell();
+    }
+    return reinterpret_cast<HINSTANCE>(33); // above 32: success
+}
+
+// The address slot through which module calls dll's function, found by the
+// names of the module's import directory; NULL if it has none.
+ULONG_PTR *importSlot(HMODULE module, const char *dll, const char *function) {
+    BYTE *base = reinterpret_cast<BYTE *>(module);
+    const IMAGE_NT_HEADERS *headers = reinterpret_cast<const IMAGE_NT_HEADERS *>(
+        base + reinterpret_cast<const IMAGE_DOS_HEADER *>(base)->e_lfanew);
+    const IMAGE_DATA_DIRECTORY &imports =
+        headers->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+    if (imports.VirtualAddress == 0) {
+        return nullptr;
+    }
+    for (const IMAGE_IMPORT_DESCRIPTOR *entry =
+             reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR *>(base + imports.VirtualAddress);
+         entry->Name != 0; ++entry) {
+        if (lstrcmpiA(reinterpret_cast<const char *>(base + entry->Name), dll) != 0) {
+            continue;
+        }
+        const IMAGE_THUNK_DATA *names =
+            reinterpret_cast<const IMAGE_THUNK_DATA *>(base + entry->OriginalFirstThunk);
+        IMAGE_THUNK_DATA *slots = reinterpret_cast<IMAGE_THUNK_DATA *>(base + entry->FirstThunk);
+        for (; names->u1.AddressOfData != 0; ++names, ++slots) {
+            if (IMAGE_SNAP_BY_ORDINAL(names->u1.Ordinal)) {
+                continue;
+            }
+            const IMAGE_IMPORT_BY_NAME *name =
+                reinterpret_cast<const IMAGE_IMPORT_BY_NAME *>(base + names->u1.AddressOfData);
+            if (std::strcmp(reinterpret_cast<const char *>(name->Name), function) == 0) {
+                return reinterpret_cast<ULONG_PTR *>(&slots->u1.Function);
+            }
+        }
+    }
+    return nullptr;
+}
+
 } // namespace
+
+bool catchShellCalls(TestHost &host) {
+    ULONG_PTR *slot = importSlot(host.module, "shell32.dll", "ShellExecuteA");
+    if (slot == nullptr) {
+        return false;
+    }
+    shellCallHost = &host;
+    DWORD protection;
+    VirtualProtect(slot, sizeof *slot, PAGE_READWRITE, &protection);
+    *slot = reinterpret_cast<ULONG_PTR>(shellExecuteStandIn);
+    VirtualProtect(slot, sizeof *slot, protection, &protection);
+    return true;
+}
 
 LRESULT CALLBACK hostWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     return hostMessage(hwnd, message, wParam, lParam, DefWindowProcA);
@@ -102,7 +163,7 @@ winampGeneralPurposePlugin *pluginRecordOf(HMODULE module) {
     return getPlugin == nullptr ? nullptr : getPlugin();
 }
 
-bool loadPlugin(TestHost &host, const char *dllPath) {
+bool loadPlugin(TestHost &host, const char *dllPath, bool callInit) {
     host.module = LoadLibraryA(dllPath);
     host.plugin = host.module == nullptr ? nullptr : pluginRecordOf(host.module);
     if (host.plugin == nullptr) {
@@ -110,7 +171,9 @@ bool loadPlugin(TestHost &host, const char *dllPath) {
     }
     host.plugin->hwndParent = host.window;
     host.plugin->hDllInstance = host.module;
-    host.plugin->init();
+    if (callInit) {
+        host.plugin->init();
+    }
     return true;
 }
 

@@ -40,7 +40,10 @@ struct TestHost {
     winampGeneralPurposePlugin *plugin = nullptr;
     std::vector<RecordedMessage> messages;
     std::vector<WPARAM> titleRequests; // the index of each IPC_GETPLAYLISTTITLE
-    std::function<void()> action;      // run on HOST_ACTION_MESSAGE
+    UINT actionMessage = HOST_ACTION_MESSAGE;
+    std::function<void()> action;        // run on actionMessage, which the host then answers 0
+    std::vector<std::string> openedUrls; // what the plug-in handed to the shell, once caught
+    std::function<void()> insideShell;   // run inside each caught shell call
 };
 
 // The host's own window procedures, as the plug-in finds them: one for an
@@ -56,9 +59,16 @@ void destroyHostWindow(TestHost &host);
 winampGeneralPurposePlugin *pluginRecordOf(HMODULE module);
 
 // Loads the DLL, asks for its record, fills hwndParent and hDllInstance and
-// calls init. False if the module or its export is missing.
-bool loadPlugin(TestHost &host, const char *dllPath);
+// calls init unless told not to. False if the module or its export is missing.
+bool loadPlugin(TestHost &host, const char *dllPath, bool callInit = true);
 void unloadPlugin(TestHost &host); // FreeLibrary only: call quit first
+
+// Catches the loaded plug-in's calls of ShellExecuteA in this process by
+// replacing its import, as a test double of the shell: each URL goes into
+// host.openedUrls, and host.insideShell runs before the call returns, as a
+// message loop runs inside a shell that reaches the browser through DDE.
+// False if the module does not import the function.
+bool catchShellCalls(TestHost &host);
 
 size_t countMessages(const TestHost &host, UINT message);
 size_t countRequests(const TestHost &host, LPARAM code);

@@ -1,0 +1,116 @@
+// The host's calls of init, quit and config in any order: what players that
+// reload their plug-ins, or have faults of their own, do.
+#include "plugin_fixture.h"
+
+#include "modal_driver.h"
+#include "own_process.h"
+#include "search_commands.h"
+
+namespace {
+
+enum Step {
+    INIT,
+    QUIT,
+    CONFIG,          // the dialog may open only while the plug-in runs
+    SUBCLASS_ON_TOP, // another plug-in subclasses the main window after this one
+    STORE_ENABLED,   // BEN=1 written into the settings file meanwhile
+};
+
+struct CallOrder {
+    const char *name;
+    const char *storedBefore;
+    std::vector<Step> steps;
+    bool running;            // afterwards: icon shown and a left press searches
+    const char *storedAfter; // after one more quit
+    bool freed;              // the module unloads after that quit
+};
+
+const CallOrder callOrders[] = {
+    {"init twice", "1", {INIT, INIT}, true, "1", true},
+    {"quit twice", "1", {INIT, QUIT, QUIT}, false, "1", true},
+    {"quit before init", "1", {QUIT}, false, "1", true},
+    {"config after quit", "1", {INIT, QUIT, CONFIG}, false, "1", true},
+    {"init after quit reads the setting again",
+     "0",
+     {INIT, QUIT, STORE_ENABLED, INIT},
+     true,
+     "1",
+     true},
+    {"init after quit below another subclass",
+     "1",
+     {INIT, SUBCLASS_ON_TOP, QUIT, INIT},
+     true,
+     "1",
+     false},
+};
+
+WNDPROC procedureBelowOthers = nullptr;
+
+LRESULT CALLBACK otherSubclass(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    return CallWindowProcA(procedureBelowOthers, hwnd, message, wParam, lParam);
+}
+
+// Whether config opened a dialog; one that opens is closed with Esc.
+bool configOpensDialog(TestHost &host) {
+    bool opened = false;
+    runAlongside(
+        [&] {
+            opened = waitForWindow("#32770", "Zolmirak Lyrics Plugin", 1500) != nullptr;
+            if (opened) {
+                pressKey(VK_ESCAPE);
+            }
+        },
+        [&] { host.plugin->config(); });
+    return opened;
+}
+
+} // namespace
+
+TEST_F(PluginTest, init_and_quit_in_any_order_keep_the_host_and_the_setting_sound) {
+    runEachRowInItsOwnProcess(std::size(callOrders), [&](size_t row) {
+        const CallOrder &order = callOrders[row];
+        SCOPED_TRACE(order.name);
+        const std::string systemIni = "win.ini";
+        WritePrivateProfileStringA(SETTINGS_SECTION, nullptr, nullptr, systemIni.c_str());
+        setStoredEnabled(order.storedBefore);
+        ASSERT_TRUE(loadPlugin(host, pluginDllPath().c_str(), false));
+        ASSERT_TRUE(catchShellCalls(host));
+        bool running = false;
+        for (Step step : order.steps) {
+            switch (step) {
+            case INIT:
+                EXPECT_EQ(host.plugin->init(), 0);
+                running = true;
+                break;
+            case QUIT:
+                host.plugin->quit();
+                running = false;
+                break;
+            case CONFIG:
+                EXPECT_EQ(configOpensDialog(host), running);
+                break;
+            case SUBCLASS_ON_TOP:
+                procedureBelowOthers = reinterpret_cast<WNDPROC>(SetWindowLongA(
+                    host.window, GWL_WNDPROC, reinterpret_cast<LONG>(otherSubclass)));
+                break;
+            case STORE_ENABLED:
+                setStoredEnabled("1");
+                break;
+            }
+        }
+
+        EXPECT_EQ(iconShown(), order.running);
+        EXPECT_EQ(SendMessageA(host.window, HOST_ECHO_MESSAGE, 0, 0), HOST_ECHO_RESULT);
+        EXPECT_EQ(countMessages(host, HOST_ECHO_MESSAGE), 1u) << "not passed on exactly once";
+        trayEvent(WM_LBUTTONDOWN);
+        EXPECT_EQ(host.openedUrls.size(), order.running ? 1u : 0u);
+        EXPECT_EQ(countMessages(host, WM_TRAY_NOTIFY), 1u);
+
+        quit();
+        EXPECT_EQ(storedEnabled(iniPath), order.storedAfter);
+        EXPECT_EQ(storedEnabled(systemIni), "(none)") << "wrote into the system's win.ini";
+        EXPECT_FALSE(iconShown());
+        unloadPlugin(host);
+        EXPECT_EQ(GetModuleHandleA("gen_zolmirak_lyrics.dll") == nullptr, order.freed);
+    });
+}
