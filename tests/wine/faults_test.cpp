@@ -2,7 +2,6 @@
 
 #include "modal_driver.h"
 #include "search_commands.h"
-#include "url_log.h"
 
 namespace {
 
@@ -33,15 +32,18 @@ TEST_F(PluginTest, after_quit_and_unload_the_main_window_works_as_before) {
     unloadPlugin(host);
     EXPECT_EQ(GetModuleHandleA("gen_zolmirak_lyrics.dll"), nullptr);
 
-    size_t mark = readUrlLog().size();
+    size_t mark = host.openedUrls.size();
     sendEverythingTheHookHandles(host.window);
     EXPECT_EQ(SendMessageA(host.window, HOST_ECHO_MESSAGE, 0, 0), HOST_ECHO_RESULT);
-    EXPECT_EQ(urlsOpenedSince(mark), std::vector<std::string>{});
+    EXPECT_EQ(openedSince(mark), std::vector<std::string>{});
 }
 
 // A main window that cannot be subclassed: gone already, or another
 // process's. init, the icon and quit must still do no harm.
 TEST_F(PluginTest, survives_a_main_window_it_cannot_subclass) {
+    if (!inTheSuitesOwnWindows()) {
+        GTEST_SKIP() << "writes winamp.ini into the Windows directory";
+    }
     const std::string fallback = windowsIniPath();
     HWND gone = CreateWindowA("STATIC", "", 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
     DestroyWindow(gone);
@@ -75,7 +77,7 @@ TEST_F(PluginTest, stays_in_memory_when_another_subclass_sits_on_top_at_quit) {
 
     // From now on the hook only passes messages on: no menu, no requests.
     host.messages.clear();
-    size_t mark = readUrlLog().size();
+    size_t mark = host.openedUrls.size();
     bool menuOpened = false;
     runAlongside(
         [&] {
@@ -90,7 +92,7 @@ TEST_F(PluginTest, stays_in_memory_when_another_subclass_sits_on_top_at_quit) {
         });
     EXPECT_FALSE(menuOpened);
     EXPECT_EQ(SendMessageA(host.window, HOST_ECHO_MESSAGE, 0, 0), HOST_ECHO_RESULT);
-    EXPECT_EQ(urlsOpenedSince(mark), std::vector<std::string>{});
+    EXPECT_EQ(openedSince(mark), std::vector<std::string>{});
     EXPECT_EQ(countMessages(host, WM_COMMAND), 1u);
     EXPECT_EQ(countMessages(host, WM_TRAY_NOTIFY), 3u);
     EXPECT_EQ(countMessages(host, WM_WA_IPC), 0u) << "the host still got requests after quit";

@@ -70,8 +70,12 @@ TEST_F(PluginTest, init_and_quit_in_any_order_keep_the_host_and_the_setting_soun
     runEachRowInItsOwnProcess(std::size(callOrders), [&](size_t row) {
         const CallOrder &order = callOrders[row];
         SCOPED_TRACE(order.name);
+        // Only the suite's own Windows may have its win.ini changed.
         const std::string systemIni = "win.ini";
-        WritePrivateProfileStringA(SETTINGS_SECTION, nullptr, nullptr, systemIni.c_str());
+        if (inTheSuitesOwnWindows()) {
+            WritePrivateProfileStringA(SETTINGS_SECTION, nullptr, nullptr, systemIni.c_str());
+        }
+        const std::string systemIniBefore = storedEnabled(systemIni);
         setStoredEnabled(order.storedBefore);
         ASSERT_TRUE(loadPlugin(host, pluginDllPath().c_str(), false));
         ASSERT_TRUE(catchShellCalls(host));
@@ -108,7 +112,7 @@ TEST_F(PluginTest, init_and_quit_in_any_order_keep_the_host_and_the_setting_soun
 
         quit();
         EXPECT_EQ(storedEnabled(iniPath), order.storedAfter);
-        EXPECT_EQ(storedEnabled(systemIni), "(none)") << "wrote into the system's win.ini";
+        EXPECT_EQ(storedEnabled(systemIni), systemIniBefore) << "wrote into the system's win.ini";
         EXPECT_FALSE(iconShown());
         unloadPlugin(host);
         EXPECT_EQ(GetModuleHandleA("gen_zolmirak_lyrics.dll") == nullptr, order.freed);

@@ -3,7 +3,6 @@
 #include "modal_driver.h"
 #include "query_text.h"
 #include "search_commands.h"
-#include "url_log.h"
 
 namespace {
 
@@ -62,14 +61,14 @@ TEST_F(PluginTest, right_press_offers_the_three_searches_and_opens_the_chosen_on
     const UINT events[] = {WM_RBUTTONDOWN, WM_RBUTTONDOWN, WM_CONTEXTMENU};
     for (int item = 0; item < 3; ++item) {
         SCOPED_TRACE(item);
-        size_t mark = readUrlLog().size();
+        size_t mark = host.openedUrls.size();
         MenuDriver driver;
         driver.downs = item + 1;
         runAlongside(std::ref(driver), [&] { trayEvent(events[item]); });
         ASSERT_TRUE(driver.found) << "no pop-up menu";
         EXPECT_EQ(driver.items, expectedItems);
         pumpMessages(); // the choice arrives as a posted WM_COMMAND
-        EXPECT_EQ(waitForUrls(mark, 1),
+        EXPECT_EQ(openedSince(mark),
                   std::vector<std::string>{expectedUrl(searchCommands[item].id, CYRILLIC_TITLE)});
         ASSERT_FALSE(host.messages.empty());
         EXPECT_EQ(countMessages(host, WM_COMMAND), size_t(item + 1));
@@ -79,13 +78,13 @@ TEST_F(PluginTest, right_press_offers_the_three_searches_and_opens_the_chosen_on
 TEST_F(PluginTest, a_dismissed_menu_opens_nothing) {
     setStoredEnabled("1");
     start();
-    size_t mark = readUrlLog().size();
+    size_t mark = host.openedUrls.size();
     MenuDriver driver;
     runAlongside(std::ref(driver), [&] { trayEvent(WM_RBUTTONDOWN); });
     ASSERT_TRUE(driver.found) << "no pop-up menu";
     pumpMessages();
     EXPECT_EQ(countMessages(host, WM_COMMAND), 0u);
-    EXPECT_EQ(urlsOpenedSince(mark), std::vector<std::string>{});
+    EXPECT_EQ(openedSince(mark), std::vector<std::string>{});
     EXPECT_EQ(countVisibleWindows(MENU_CLASS, nullptr), 0) << "the menu is still open";
     // What TrackPopupMenu's documentation asks for, so the next menu stays.
     EXPECT_GE(countMessages(host, WM_NULL), 1u);
@@ -95,7 +94,7 @@ TEST_F(PluginTest, a_dismissed_menu_opens_nothing) {
 TEST_F(PluginTest, icon_events_inside_the_open_menu_open_nothing_more) {
     setStoredEnabled("1");
     start();
-    size_t mark = readUrlLog().size();
+    size_t mark = host.openedUrls.size();
     bool menuOpened = false;
     int menusShown = 0;
     runAlongside(
@@ -116,7 +115,7 @@ TEST_F(PluginTest, icon_events_inside_the_open_menu_open_nothing_more) {
     ASSERT_TRUE(menuOpened);
     EXPECT_EQ(menusShown, 1) << "a second menu opened on top of the first";
     EXPECT_EQ(countMessages(host, WM_TRAY_NOTIFY), 4u) << "not every icon event reached the host";
-    EXPECT_EQ(urlsOpenedSince(mark), std::vector<std::string>{});
+    EXPECT_EQ(openedSince(mark), std::vector<std::string>{});
 }
 
 // A player that closes while the menu is open (at logoff, or on another
@@ -128,7 +127,7 @@ TEST_F(PluginTest, quit_and_unload_inside_the_menu_leave_the_host_running) {
         quit();
         unloadPlugin(host);
     };
-    size_t mark = readUrlLog().size();
+    size_t mark = host.openedUrls.size();
     bool menuOpened = false;
     bool menuClosedByQuit = false;
     runAlongside(
@@ -147,7 +146,7 @@ TEST_F(PluginTest, quit_and_unload_inside_the_menu_leave_the_host_running) {
     EXPECT_EQ(countMessages(host, HOST_ACTION_MESSAGE), 1u);
     EXPECT_EQ(countMessages(host, WM_TRAY_NOTIFY), 1u) << "the event that opened the menu was lost";
     EXPECT_EQ(countMessages(host, WM_COMMAND), 0u);
-    EXPECT_EQ(urlsOpenedSince(mark), std::vector<std::string>{});
+    EXPECT_EQ(openedSince(mark), std::vector<std::string>{});
     EXPECT_EQ(reinterpret_cast<WNDPROC>(GetWindowLongA(host.window, GWL_WNDPROC)), hostWindowProc);
     EXPECT_EQ(SendMessageA(host.window, HOST_ECHO_MESSAGE, 0, 0), HOST_ECHO_RESULT);
 }

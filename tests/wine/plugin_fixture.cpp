@@ -61,8 +61,15 @@ void PluginTest::setStoredEnabled(const char *value) {
     WritePrivateProfileStringA(SETTINGS_SECTION, "BEN", value, iniPath.c_str());
 }
 
+bool inTheSuitesOwnWindows() {
+    return GetEnvironmentVariableA("ZOLMIRAK_SUITE_PREFIX", nullptr, 0) > 0;
+}
+
 void PluginTest::start() {
     ASSERT_TRUE(loadPlugin(host, pluginDllPath().c_str())) << "cannot load " << pluginDllPath();
+    if (!throughTheRealShell) {
+        ASSERT_TRUE(catchShellCalls(host)) << "the plug-in does not import ShellExecuteA";
+    }
 }
 
 void PluginTest::quit() {
@@ -80,4 +87,12 @@ LRESULT PluginTest::trayEvent(UINT event) {
 
 LRESULT PluginTest::command(WORD id) {
     return SendMessageA(host.window, WM_COMMAND, MAKEWPARAM(id, 0), 0);
+}
+
+std::vector<std::string> PluginTest::openedSince(size_t mark) {
+    pumpMessages();
+    if (host.openedUrls.size() <= mark) {
+        return {};
+    }
+    return std::vector<std::string>(host.openedUrls.begin() + mark, host.openedUrls.end());
 }

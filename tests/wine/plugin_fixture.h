@@ -30,22 +30,32 @@ std::string storedEnabled(const std::string &iniPath);
 // The player's fallback settings file in the Windows directory.
 std::string windowsIniPath();
 
+// Whether this Windows is the suite's own (a Wine prefix that wine-run
+// names), which tests may change outside their temporary folder: the
+// Windows directory's INI files. Elsewhere, on a user's Windows, they don't.
+bool inTheSuitesOwnWindows();
+
 class PluginTest : public ::testing::Test {
   protected:
     TestHost host;
     std::string iniPath;
     bool quitCalled = false;
+    bool throughTheRealShell = false; // start() leaves ShellExecuteA to the shell
 
     void SetUp() override;
     void TearDown() override;
 
     // Writes BEN=value into the test's settings file (nullptr: no entry).
     void setStoredEnabled(const char *value);
+    // Loads and starts the plug-in, with its shell calls caught unless told
+    // otherwise.
     void start();
     void quit();
     bool iconShown() const;
     LRESULT trayEvent(UINT event);
     LRESULT command(WORD id);
+    // The URLs handed to the shell since mark, once posted messages have run.
+    std::vector<std::string> openedSince(size_t mark);
 };
 
 #endif

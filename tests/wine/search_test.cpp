@@ -7,15 +7,25 @@
 #include <cstring>
 
 TEST(Environment, runs_with_an_ansi_code_page_other_than_1251) {
+    if (!inTheSuitesOwnWindows() && GetACP() == 1251) {
+        GTEST_SKIP() << "this Windows reads ANSI text as 1251 itself";
+    }
     EXPECT_NE(GetACP(), 1251u) << "titles must be read as Windows-1251 whatever the code page";
 }
 
+// The one test that goes the real way, through the shell to the browser:
+// under Wine, winebrowser and the suite's stand-in for xdg-open. Elsewhere
+// it would open the user's browser, so it runs only where the stand-in is.
 TEST_F(PluginTest, left_press_opens_the_official_site_search_for_a_cyrillic_title) {
     if (std::strcmp(LYRICS_SITE_DOMAIN, "zolmirak.ru") != 0) {
         GTEST_SKIP() << "the expected URL is written for the default lyrics site";
     }
+    if (GetEnvironmentVariableA("ZOLMIRAK_URL_LOG", nullptr, 0) == 0) {
+        GTEST_SKIP() << "no stand-in for the browser: the search would open a real one";
+    }
     host.script.title = CYRILLIC_TITLE;
     setStoredEnabled("1");
+    throughTheRealShell = true;
     start();
     size_t mark = readUrlLog().size();
     trayEvent(WM_LBUTTONDOWN);
@@ -29,13 +39,13 @@ TEST_F(PluginTest, left_press_opens_the_official_site_search_for_a_cyrillic_titl
 TEST_F(PluginTest, other_icon_events_open_nothing_and_still_reach_the_host) {
     setStoredEnabled("1");
     start();
-    size_t mark = readUrlLog().size();
+    size_t mark = host.openedUrls.size();
     const UINT events[] = {WM_MOUSEMOVE, WM_LBUTTONUP,     WM_LBUTTONDBLCLK,
                            WM_RBUTTONUP, WM_RBUTTONDBLCLK, WM_MBUTTONDOWN};
     for (UINT event : events) {
         trayEvent(event);
     }
-    EXPECT_EQ(urlsOpenedSince(mark), std::vector<std::string>{});
+    EXPECT_EQ(openedSince(mark), std::vector<std::string>{});
     EXPECT_EQ(countMessages(host, WM_TRAY_NOTIFY), std::size(events));
 }
 
@@ -53,11 +63,11 @@ TEST_F(PluginTest, passes_every_message_on_and_returns_the_hosts_result) {
 TEST_F(PluginTest, a_command_of_the_hosts_own_reaches_the_host_and_opens_nothing) {
     setStoredEnabled("1");
     start();
-    size_t mark = readUrlLog().size();
+    size_t mark = host.openedUrls.size();
     for (WORD id : {WORD(40001), WORD(32780), WORD(32784)}) {
         command(id);
     }
-    EXPECT_EQ(urlsOpenedSince(mark), std::vector<std::string>{});
+    EXPECT_EQ(openedSince(mark), std::vector<std::string>{});
     ASSERT_EQ(countMessages(host, WM_COMMAND), 3u);
     EXPECT_EQ(countRequests(host, IPC_GETLISTPOS), 3u);
     EXPECT_EQ(countRequests(host, IPC_GETPLAYLISTTITLE), 3u);
@@ -68,22 +78,21 @@ TEST_F(PluginTest, opens_each_command_by_its_id_while_enabled) {
     setStoredEnabled("1");
     start();
     for (const SearchCommand &c : searchCommands) {
-        size_t mark = readUrlLog().size();
+        size_t mark = host.openedUrls.size();
         command(c.id);
-        EXPECT_EQ(waitForUrls(mark, 1),
-                  std::vector<std::string>{expectedUrl(c.id, CYRILLIC_TITLE)});
+        EXPECT_EQ(openedSince(mark), std::vector<std::string>{expectedUrl(c.id, CYRILLIC_TITLE)});
     }
 }
 
 TEST_F(PluginTest, disabled_opens_nothing_for_any_id_yet_the_host_gets_both_requests) {
     start();
-    size_t mark = readUrlLog().size();
+    size_t mark = host.openedUrls.size();
     for (const SearchCommand &c : searchCommands) {
         command(c.id);
     }
     command(32780);
     trayEvent(WM_LBUTTONDOWN);
-    EXPECT_EQ(urlsOpenedSince(mark), std::vector<std::string>{});
+    EXPECT_EQ(openedSince(mark), std::vector<std::string>{});
     EXPECT_EQ(countRequests(host, IPC_GETLISTPOS), 5u);
     EXPECT_EQ(countRequests(host, IPC_GETPLAYLISTTITLE), 5u);
 }
@@ -92,9 +101,9 @@ TEST_F(PluginTest, a_missing_title_opens_the_site_search_without_a_song) {
     host.script.nullTitle = true;
     setStoredEnabled("1");
     start();
-    size_t mark = readUrlLog().size();
+    size_t mark = host.openedUrls.size();
     trayEvent(WM_LBUTTONDOWN);
-    EXPECT_EQ(waitForUrls(mark, 1),
+    EXPECT_EQ(openedSince(mark),
               std::vector<std::string>{std::string(SEARCH_URL_PREFIX) + searchCommands[0].urlText});
 }
 
@@ -109,12 +118,12 @@ TEST_F(PluginTest, a_long_title_opens_a_url_cut_to_what_this_shell_takes) {
         host.script.title = "Artist - " + std::string(2000 - 9, fill);
         for (const SearchCommand &c : searchCommands) {
             SCOPED_TRACE(c.menuLabel);
-            size_t mark = readUrlLog().size();
+            size_t mark = host.openedUrls.size();
             command(c.id);
             std::string expected = expectedUrl(c.id, host.script.title.c_str());
             ASSERT_LE(expected.size(), limit);
             ASSERT_GT(expected.size(), limit - 6) << "not the longest that fits";
-            EXPECT_EQ(waitForUrls(mark, 1), std::vector<std::string>{expected});
+            EXPECT_EQ(openedSince(mark), std::vector<std::string>{expected});
         }
     }
     EXPECT_EQ(SendMessageA(host.window, HOST_ECHO_MESSAGE, 0, 0), HOST_ECHO_RESULT);

@@ -17,6 +17,9 @@ TEST_F(PluginTest, takes_any_nonzero_entry_as_enabled_and_writes_it_back_unchang
 }
 
 TEST_F(PluginTest, uses_winamp_ini_when_the_host_cannot_name_its_settings_file) {
+    if (!inTheSuitesOwnWindows()) {
+        GTEST_SKIP() << "writes winamp.ini into the Windows directory";
+    }
     const std::string fallback = windowsIniPath();
     for (LRESULT answer : {LRESULT(0), LRESULT(1), LRESULT(0xFFFF)}) {
         SCOPED_TRACE(answer);

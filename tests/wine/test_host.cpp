@@ -217,7 +217,14 @@ std::string windowsPathFromEnvironment(const char *name) {
 }
 
 std::string pluginDllPath() {
-    return windowsPathFromEnvironment("ZOLMIRAK_PLUGIN_DLL");
+    std::string path = windowsPathFromEnvironment("ZOLMIRAK_PLUGIN_DLL");
+    if (!path.empty()) {
+        return path;
+    }
+    char program[MAX_PATH] = "";
+    GetModuleFileNameA(nullptr, program, sizeof program);
+    path = program;
+    return path.substr(0, path.find_last_of('\\') + 1) + "gen_zolmirak_lyrics.dll";
 }
 
 bool trayIconShown(HWND owner, UINT id) {

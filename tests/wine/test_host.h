@@ -77,7 +77,8 @@ size_t countRequests(const TestHost &host, LPARAM code);
 // to Wine's drive Z:.
 std::string windowsPathFromEnvironment(const char *name);
 
-// The plug-in DLL under test (ZOLMIRAK_PLUGIN_DLL).
+// The plug-in DLL under test: ZOLMIRAK_PLUGIN_DLL, or the one beside this
+// program.
 std::string pluginDllPath();
 
 // Whether a notification icon of owner's with this id is in the tray.

@@ -64,14 +64,22 @@ VersionInfo versionOf(const std::string &path) {
     return info;
 }
 
+// The installer, where the suite names it; the test kit carries none.
+std::string setupExePath() {
+    return windowsPathFromEnvironment("ZOLMIRAK_SETUP_EXE");
+}
+
 const DWORD VERSION_MS = ZOLMIRAK_VERSION_MAJOR << 16 | ZOLMIRAK_VERSION_MINOR;
 const DWORD VERSION_LS = ZOLMIRAK_VERSION_PATCH << 16 | ZOLMIRAK_VERSION_TWEAK;
 
 } // namespace
 
 TEST(Version, the_dll_and_the_installer_carry_the_one_version) {
-    const std::string files[] = {pluginDllPath(), windowsPathFromEnvironment("ZOLMIRAK_SETUP_EXE")};
+    const std::string files[] = {pluginDllPath(), setupExePath()};
     for (const std::string &file : files) {
+        if (file.empty()) {
+            continue;
+        }
         SCOPED_TRACE(file);
         VersionInfo info = versionOf(file);
         ASSERT_TRUE(info.found) << "no version resource";
@@ -107,7 +115,10 @@ TEST(Version, the_dll_says_what_it_is_in_its_properties) {
 }
 
 TEST(Version, the_installer_has_its_version_in_english_and_russian) {
-    VersionInfo info = versionOf(windowsPathFromEnvironment("ZOLMIRAK_SETUP_EXE"));
+    if (setupExePath().empty()) {
+        GTEST_SKIP() << "no installer here";
+    }
+    VersionInfo info = versionOf(setupExePath());
     std::vector<unsigned> languages;
     for (unsigned language : info.languages) {
         languages.push_back(language >> 16);

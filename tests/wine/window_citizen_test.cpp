@@ -3,7 +3,6 @@
 #include "plugin_fixture.h"
 
 #include "search_commands.h"
-#include "url_log.h"
 
 #include <shellapi.h>
 
@@ -74,11 +73,11 @@ TEST_P(MainWindowKind, keeps_its_kind_and_text_and_gets_its_procedure_back) {
         EXPECT_STREQ(back, title);
     }
 
-    size_t mark = readUrlLog().size();
+    size_t mark = host.openedUrls.size();
     EXPECT_EQ(SendMessageA(host.window, HOST_ECHO_MESSAGE, 0, 0), HOST_ECHO_RESULT);
     EXPECT_EQ(SendMessageW(host.window, HOST_ECHO_MESSAGE, 0, 0), HOST_ECHO_RESULT);
     trayEvent(WM_LBUTTONDOWN);
-    EXPECT_EQ(waitForUrls(mark, 1),
+    EXPECT_EQ(openedSince(mark),
               std::vector<std::string>{expectedUrl(ID_OFFICIAL_SITE, host.script.title.c_str())});
     EXPECT_EQ(countMessages(host, HOST_ECHO_MESSAGE), 2u);
     EXPECT_EQ(countMessages(host, WM_TRAY_NOTIFY), 1u);
