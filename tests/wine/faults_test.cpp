@@ -79,17 +79,11 @@ TEST_F(PluginTest, stays_in_memory_when_another_subclass_sits_on_top_at_quit) {
     host.messages.clear();
     size_t mark = host.openedUrls.size();
     bool menuOpened = false;
-    runAlongside(
-        [&] {
-            menuOpened = waitForWindow("#32768", nullptr, 1500) != nullptr;
-            if (menuOpened) {
-                pressKey(VK_ESCAPE);
-            }
-        },
-        [&] {
-            SendMessageA(host.window, WM_TRAY_NOTIFY, TRAY_ICON_UID, WM_RBUTTONDOWN);
-            sendEverythingTheHookHandles(host.window);
-        });
+    runAlongside([&] { menuOpened = closesIfItOpens("#32768", nullptr, 1500); },
+                 [&] {
+                     SendMessageA(host.window, WM_TRAY_NOTIFY, TRAY_ICON_UID, WM_RBUTTONDOWN);
+                     sendEverythingTheHookHandles(host.window);
+                 });
     EXPECT_FALSE(menuOpened);
     EXPECT_EQ(SendMessageA(host.window, HOST_ECHO_MESSAGE, 0, 0), HOST_ECHO_RESULT);
     EXPECT_EQ(openedSince(mark), std::vector<std::string>{});

@@ -53,14 +53,8 @@ LRESULT CALLBACK otherSubclass(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
 // Whether config opened a dialog; one that opens is closed with Esc.
 bool configOpensDialog(TestHost &host) {
     bool opened = false;
-    runAlongside(
-        [&] {
-            opened = waitForWindow("#32770", "Zolmirak Lyrics Plugin", 1500) != nullptr;
-            if (opened) {
-                pressKey(VK_ESCAPE);
-            }
-        },
-        [&] { host.plugin->config(); });
+    runAlongside([&] { opened = closesIfItOpens("#32770", "Zolmirak Lyrics Plugin", 1500); },
+                 [&] { host.plugin->config(); });
     return opened;
 }
 

@@ -47,6 +47,14 @@ bool waitForNoWindow(const char *className, const char *title, unsigned timeoutM
     return false;
 }
 
+bool closesIfItOpens(const char *className, const char *title, unsigned timeoutMs) {
+    bool opened = waitForWindow(className, title, timeoutMs) != nullptr;
+    if (opened) {
+        pressKey(VK_ESCAPE);
+    }
+    return opened;
+}
+
 void pressKey(WORD virtualKey) {
     INPUT input[2] = {};
     input[0].type = INPUT_KEYBOARD;

@@ -22,6 +22,10 @@ int countVisibleWindows(const char *className, const char *title);
 // Waits until no visible window of that class is left; false after timeoutMs.
 bool waitForNoWindow(const char *className, const char *title, unsigned timeoutMs = 10000);
 
+// Whether a visible window of that class (and title) opens within
+// timeoutMs; one that does is closed with Esc.
+bool closesIfItOpens(const char *className, const char *title, unsigned timeoutMs);
+
 // A key pressed and released, as the keyboard sends it.
 void pressKey(WORD virtualKey);
 

@@ -3,8 +3,16 @@
 #ifndef ZOLMIRAK_TESTS_OWN_PROCESS_H
 #define ZOLMIRAK_TESTS_OWN_PROCESS_H
 
+#include <windows.h>
+
 #include <cstddef>
 #include <functional>
+#include <string>
+
+// The exit code of this test program run again with only the test named by
+// filter, its output going where this one's does; a code of Windows' own if
+// it cannot start or does not end within timeoutMs.
+DWORD runThisProgramWith(const std::string &filter, DWORD timeoutMs);
 
 // Runs row(i) for each i below rows, each in a new run of this test program
 // that runs only the current test, and expects each run to pass. In such a

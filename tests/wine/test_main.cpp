@@ -3,6 +3,8 @@
 // kit is on a user's Windows, it runs each test in a process of its own,
 // since some tests keep the plug-in loaded for the rest of their process,
 // and ends with a summary; its exit code is the number of failed tests.
+#include "own_process.h"
+
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -25,34 +27,11 @@ std::vector<std::string> allTestNames() {
     return names;
 }
 
-// The exit code of this program run with only the named test.
-DWORD runAlone(const std::string &name) {
-    char program[MAX_PATH];
-    GetModuleFileNameA(nullptr, program, sizeof program);
-    std::string commandLine = std::string("\"") + program + "\" --gtest_filter=" + name;
-    STARTUPINFOA startup = {};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process = {};
-    if (!CreateProcessA(program, &commandLine[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr,
-                        &startup, &process)) {
-        return GetLastError();
-    }
-    DWORD code = STILL_ACTIVE;
-    if (WaitForSingleObject(process.hProcess, 180000) == WAIT_OBJECT_0) {
-        GetExitCodeProcess(process.hProcess, &code);
-    } else {
-        TerminateProcess(process.hProcess, 1);
-    }
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-    return code;
-}
-
 int runEachAlone() {
     std::vector<std::string> failed;
     std::vector<std::string> names = allTestNames();
     for (const std::string &name : names) {
-        if (runAlone(name) != 0) {
+        if (runThisProgramWith(name, 180000) != 0) {
             failed.push_back(name);
         }
     }

@@ -73,14 +73,8 @@ TEST_F(PluginTest, icon_events_and_commands_inside_the_shells_call_open_nothing_
         pumpMessages();
     };
     bool menuOpened = false;
-    runAlongside(
-        [&] {
-            menuOpened = waitForWindow("#32768", nullptr, 1500) != nullptr;
-            if (menuOpened) {
-                pressKey(VK_ESCAPE);
-            }
-        },
-        [&] { trayEvent(WM_LBUTTONDOWN); });
+    runAlongside([&] { menuOpened = closesIfItOpens("#32768", nullptr, 1500); },
+                 [&] { trayEvent(WM_LBUTTONDOWN); });
     pumpMessages();
     EXPECT_EQ(host.openedUrls,
               std::vector<std::string>{expectedUrl(ID_OFFICIAL_SITE, host.script.title.c_str())});
