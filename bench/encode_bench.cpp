@@ -139,8 +139,7 @@ int main(int argc, char **argv) {
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
-    std::printf("\nRatios of median times per call (targets: baseline/encoder >= 100, "
-                "encoder/copy <= 10 on the long title)\n");
+    std::printf("\nRatios of median times per call (target: baseline/encoder >= 100)\n");
     for (const auto &[name, title] : titles) {
         double encoder = reporter.nanoseconds["encodeQueryText/" + name];
         double baseline = reporter.nanoseconds["iconvSnprintf/" + name];

@@ -39,6 +39,8 @@ RequestExecutionLevel admin
 
 !define PRODUCT "Zolmirak Lyrics Plugin"
 !define PUBLISHER "The Zolmirak Lyrics developers"
+; As LICENSE states it, and the DLL's version resource.
+!define COPYRIGHT "Copyright (c) 2026 ${PUBLISHER}. MIT License."
 ; The name the player lists the plug-in under: the description in its record.
 !define PLAYER_LIST_NAME "Zolmirak Lyrics Plugin v0.1"
 !define PLUGIN_FILE "gen_zolmirak_lyrics.dll"
@@ -53,9 +55,14 @@ ShowInstDetails show
 ShowUninstDetails show
 
 !define MUI_ABORTWARNING
+; The plug-in's own icon, on the installer and the uninstaller alike.
+!define MUI_ICON "${__FILEDIR__}\..\gen_zolmirak_lyrics\resources\tray.ico"
+!define MUI_UNICON "${__FILEDIR__}\..\gen_zolmirak_lyrics\resources\tray.ico"
 !define MUI_PAGE_HEADER_TEXT "$(DirectoryTitle)"
 !define MUI_PAGE_HEADER_SUBTEXT "$(DirectorySubtitle)"
-!define MUI_DIRECTORYPAGE_TEXT_TOP "$(DirectoryTop)"
+; Says so when no player was found, and the folder shown is only a guess.
+Var directoryTop
+!define MUI_DIRECTORYPAGE_TEXT_TOP "$directoryTop"
 !define MUI_DIRECTORYPAGE_TEXT_DESTINATION "$(DirectoryDestination)"
 !define MUI_PAGE_CUSTOMFUNCTION_LEAVE checkPlayerFolder
 !insertmacro MUI_PAGE_DIRECTORY
@@ -66,6 +73,7 @@ ShowUninstDetails show
 !define MUI_FINISHPAGE_RUN
 !define MUI_FINISHPAGE_RUN_FUNCTION startPlayer
 !define MUI_FINISHPAGE_RUN_TEXT "$(FinishRun)"
+!define MUI_PAGE_CUSTOMFUNCTION_SHOW roomForTheFinishText
 !insertmacro MUI_PAGE_FINISH
 !insertmacro MUI_UNPAGE_CONFIRM
 !insertmacro MUI_UNPAGE_INSTFILES
@@ -83,7 +91,7 @@ VIFileVersion "${VERSION_NUMBERS}"
   VIAddVersionKey /LANG=${LANGUAGE} "FileDescription" "${DESCRIPTION}"
   VIAddVersionKey /LANG=${LANGUAGE} "FileVersion" "${VERSION}"
   VIAddVersionKey /LANG=${LANGUAGE} "ProductVersion" "${VERSION}"
-  VIAddVersionKey /LANG=${LANGUAGE} "LegalCopyright" "Copyright (C) 2026 ${PUBLISHER}"
+  VIAddVersionKey /LANG=${LANGUAGE} "LegalCopyright" "${COPYRIGHT}"
 !macroend
 !insertmacro VERSION_KEYS ${LANG_ENGLISH} "${SETUP_DESCRIPTION_ENGLISH}"
 !insertmacro VERSION_KEYS ${LANG_RUSSIAN} "${SETUP_DESCRIPTION_RUSSIAN}"
@@ -91,6 +99,7 @@ VIFileVersion "${VERSION_NUMBERS}"
 ; The player's folder is where its own uninstaller lives: the folder of the
 ; program in its UninstallString, which may stand in quotes.
 Function .onInit
+  StrCpy $directoryTop "$(DirectoryTop)"
   ; /D= on the command line wins over every guess.
   StrCmp $INSTDIR "" 0 check
   ReadRegStr $0 HKLM "${PLAYER_UNINSTALL_KEY}" "UninstallString"
@@ -98,6 +107,7 @@ Function .onInit
   ReadRegStr $0 HKCU "${PLAYER_UNINSTALL_KEY}" "UninstallString"
   StrCmp $0 "" 0 found
   StrCpy $INSTDIR "$PROGRAMFILES\Winamp"
+  StrCpy $directoryTop "$(DirectoryTopNoPlayer)"
   Goto check
 found:
   StrCpy $1 $0 1
@@ -129,6 +139,31 @@ Function startPlayer
   Exec '"$WINDIR\explorer.exe" "$INSTDIR\winamp.exe"'
 FunctionEnd
 
+; The finish page keeps only 60 dialog units for its text above the check
+; box, too little for the steps and where the icon goes on Windows 10 and
+; 11; the page has room below, so the text grows to 110 and the box moves
+; down by as much.
+Function roomForTheFinishText
+  System::Call "*(i, i, i, i) p.r0"
+  System::Call "user32::GetWindowRect(p $mui.FinishPage.Text, p r0)"
+  System::Call "user32::MapWindowPoints(p 0, p $mui.FinishPage, p r0, i 2)"
+  System::Call "*$0(i .r1, i .r2, i .r3, i .r4)"
+  IntOp $5 $4 - $2
+  IntOp $6 $5 * 11
+  IntOp $6 $6 / 6
+  IntOp $7 $3 - $1
+  ; SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE
+  System::Call "user32::SetWindowPos(p $mui.FinishPage.Text, p 0, i 0, i 0, i r7, i r6, i 0x16)"
+  IntOp $6 $6 - $5
+  System::Call "user32::GetWindowRect(p $mui.FinishPage.Run, p r0)"
+  System::Call "user32::MapWindowPoints(p 0, p $mui.FinishPage, p r0, i 2)"
+  System::Call "*$0(i .r1, i .r2, i .r3, i .r4)"
+  IntOp $2 $2 + $6
+  ; SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE
+  System::Call "user32::SetWindowPos(p $mui.FinishPage.Run, p 0, i r1, i r2, i 0, i 0, i 0x15)"
+  System::Free $0
+FunctionEnd
+
 Function checkPlayerFolder
   IfFileExists "$INSTDIR\winamp.exe" +3
     MessageBox MB_OK|MB_ICONEXCLAMATION "$(NoPlayer)"
@@ -137,15 +172,17 @@ FunctionEnd
 
 ; Leaves the error flag set while the player holds the file at $0: a loaded
 ; module cannot be opened for writing. The user may close the player and
-; retry; silent mode takes Cancel.
+; retry; on Cancel a second message says that nothing was done and how to
+; finish the job. Silent mode takes Cancel and shows neither.
 ; Its labels are the section's own: one use in each section.
-!macro WAIT_WHILE_HELD MESSAGE
+!macro WAIT_WHILE_HELD MESSAGE CANCELLED
 held_retry:
   ClearErrors
   IfFileExists $0 0 held_done
   FileOpen $1 $0 a
   IfErrors 0 held_free
     MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "${MESSAGE}" /SD IDCANCEL IDRETRY held_retry
+    MessageBox MB_OK|MB_ICONINFORMATION "${CANCELLED}" /SD IDOK
     SetErrors
     Goto held_done
 held_free:
@@ -156,7 +193,7 @@ held_done:
 Section "Plug-in"
   SetOutPath "$INSTDIR\Plugins"
   StrCpy $0 "$INSTDIR\Plugins\${PLUGIN_FILE}"
-  !insertmacro WAIT_WHILE_HELD "$(InUseInstall)"
+  !insertmacro WAIT_WHILE_HELD "$(InUseInstall)" "$(CancelledInstall)"
   IfErrors fail
   File "${PLUGIN_DLL}"
   IfErrors fail
@@ -171,10 +208,13 @@ Section "Plug-in"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\Plugins\${UNINSTALLER}" /S'
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoModify" 1
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoRepair" 1
-  ; In kilobytes, as the list of installed programs shows it.
-  ${GetSize} "$INSTDIR\Plugins" "/M=${PLUGIN_FILE} /S=0K /G=0" $1 $2 $3
-  ${GetSize} "$INSTDIR\Plugins" "/M=${UNINSTALLER} /S=0K /G=0" $4 $2 $3
+  ; In kilobytes, as the list of installed programs shows it: the two
+  ; files' bytes, rounded up once.
+  ${GetSize} "$INSTDIR\Plugins" "/M=${PLUGIN_FILE} /S=0B /G=0" $1 $2 $3
+  ${GetSize} "$INSTDIR\Plugins" "/M=${UNINSTALLER} /S=0B /G=0" $4 $2 $3
   IntOp $1 $1 + $4
+  IntOp $1 $1 + 1023
+  IntOp $1 $1 / 1024
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "EstimatedSize" $1
   Return
 fail:
@@ -189,7 +229,7 @@ SectionEnd
 ; user can close the player and run the uninstaller again.
 Section "Uninstall"
   StrCpy $0 "$INSTDIR\${PLUGIN_FILE}"
-  !insertmacro WAIT_WHILE_HELD "$(InUseUninstall)"
+  !insertmacro WAIT_WHILE_HELD "$(InUseUninstall)" "$(CancelledUninstall)"
   IfErrors held
   Delete "$INSTDIR\${PLUGIN_FILE}"
   IfErrors held

@@ -94,6 +94,9 @@ TEST(Version, the_dll_and_the_installer_carry_the_one_version) {
         EXPECT_EQ(info.value(language, "ProductVersion"), ZOLMIRAK_VERSION);
         EXPECT_EQ(info.value(language, "ProductName"), "Zolmirak Lyrics Plugin");
         EXPECT_EQ(info.value(language, "CompanyName"), "The Zolmirak Lyrics developers");
+        // The copyright line of LICENSE, and the licence's name.
+        EXPECT_EQ(info.value(language, "LegalCopyright"),
+                  "Copyright (c) 2026 The Zolmirak Lyrics developers. MIT License.");
     }
 }
 
@@ -104,8 +107,6 @@ TEST(Version, the_dll_says_what_it_is_in_its_properties) {
     EXPECT_EQ(info.value(english, "FileDescription"), "Zolmirak Lyrics Plugin for Winamp");
     EXPECT_EQ(info.value(english, "OriginalFilename"), "gen_zolmirak_lyrics.dll");
     EXPECT_EQ(info.value(english, "InternalName"), "gen_zolmirak_lyrics");
-    EXPECT_NE(info.value(english, "LegalCopyright").find("The Zolmirak Lyrics developers"),
-              std::string::npos);
 
     // The name the player lists stays as it was.
     HMODULE module = LoadLibraryA(pluginDllPath().c_str());
