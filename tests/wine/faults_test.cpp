@@ -5,17 +5,6 @@
 
 namespace {
 
-WNDPROC procedureOf(HWND window) {
-    return reinterpret_cast<WNDPROC>(GetWindowLongA(window, GWL_WNDPROC));
-}
-
-// Another subclass, put on the main window after the plug-in's.
-WNDPROC procedureBelowOthers = nullptr;
-
-LRESULT CALLBACK otherSubclass(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    return CallWindowProcA(procedureBelowOthers, hwnd, message, wParam, lParam);
-}
-
 void sendEverythingTheHookHandles(HWND window) {
     SendMessageA(window, WM_TRAY_NOTIFY, TRAY_ICON_UID, WM_LBUTTONDOWN);
     SendMessageA(window, WM_TRAY_NOTIFY, TRAY_ICON_UID, WM_RBUTTONUP);
@@ -28,7 +17,7 @@ TEST_F(PluginTest, after_quit_and_unload_the_main_window_works_as_before) {
     setStoredEnabled("1");
     start();
     quit();
-    EXPECT_EQ(procedureOf(host.window), hostWindowProc) << "the hook is still installed";
+    EXPECT_EQ(windowProcedureOf(host.window), hostWindowProc) << "the hook is still installed";
     unloadPlugin(host);
     EXPECT_EQ(GetModuleHandleA("gen_zolmirak_lyrics.dll"), nullptr);
 
@@ -67,10 +56,9 @@ TEST_F(PluginTest, survives_a_main_window_it_cannot_subclass) {
 TEST_F(PluginTest, stays_in_memory_when_another_subclass_sits_on_top_at_quit) {
     setStoredEnabled("1");
     start();
-    procedureBelowOthers = reinterpret_cast<WNDPROC>(
-        SetWindowLongA(host.window, GWL_WNDPROC, reinterpret_cast<LONG>(otherSubclass)));
+    subclassOnTop(host.window);
     quit();
-    EXPECT_EQ(procedureOf(host.window), otherSubclass) << "the later subclass was cut out";
+    EXPECT_EQ(windowProcedureOf(host.window), laterSubclass) << "the later subclass was cut out";
     unloadPlugin(host);
     EXPECT_NE(GetModuleHandleA("gen_zolmirak_lyrics.dll"), nullptr)
         << "unloaded while its hook is still called";

@@ -44,12 +44,6 @@ const CallOrder callOrders[] = {
      false},
 };
 
-WNDPROC procedureBelowOthers = nullptr;
-
-LRESULT CALLBACK otherSubclass(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    return CallWindowProcA(procedureBelowOthers, hwnd, message, wParam, lParam);
-}
-
 // Whether config opened a dialog; one that opens is closed with Esc.
 bool configOpensDialog(TestHost &host) {
     bool opened = false;
@@ -88,8 +82,7 @@ TEST_F(PluginTest, init_and_quit_in_any_order_keep_the_host_and_the_setting_soun
                 EXPECT_EQ(configOpensDialog(host), running);
                 break;
             case SUBCLASS_ON_TOP:
-                procedureBelowOthers = reinterpret_cast<WNDPROC>(SetWindowLongA(
-                    host.window, GWL_WNDPROC, reinterpret_cast<LONG>(otherSubclass)));
+                subclassOnTop(host.window);
                 break;
             case STORE_ENABLED:
                 setStoredEnabled("1");

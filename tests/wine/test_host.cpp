@@ -47,6 +47,8 @@ LRESULT hostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
     return defaultProcedure(hwnd, message, wParam, lParam);
 }
 
+WNDPROC procedureBelowLaterSubclass = nullptr;
+
 TestHost *shellCallHost = nullptr;
 
 HINSTANCE WINAPI shellExecuteStandIn(HWND, LPCSTR, LPCSTR file, LPCSTR, LPCSTR, INT) {
@@ -113,6 +115,20 @@ LRESULT CALLBACK hostWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
 
 LRESULT CALLBACK hostWindowProcW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     return hostMessage(hwnd, message, wParam, lParam, DefWindowProcW);
+}
+
+WNDPROC windowProcedureOf(HWND window) {
+    return reinterpret_cast<WNDPROC>(IsWindowUnicode(window) ? GetWindowLongW(window, GWL_WNDPROC)
+                                                             : GetWindowLongA(window, GWL_WNDPROC));
+}
+
+LRESULT CALLBACK laterSubclass(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    return CallWindowProcA(procedureBelowLaterSubclass, hwnd, message, wParam, lParam);
+}
+
+void subclassOnTop(HWND window) {
+    procedureBelowLaterSubclass = reinterpret_cast<WNDPROC>(
+        SetWindowLongA(window, GWL_WNDPROC, reinterpret_cast<LONG>(laterSubclass)));
 }
 
 bool createHostWindow(TestHost &host, bool unicode) {

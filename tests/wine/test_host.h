@@ -51,6 +51,14 @@ struct TestHost {
 LRESULT CALLBACK hostWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT CALLBACK hostWindowProcW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
+// The window's procedure, read with the call of its own kind.
+WNDPROC windowProcedureOf(HWND window);
+
+// Another plug-in's subclass, put on the window after the plug-in's with
+// subclassOnTop; it only passes messages on.
+LRESULT CALLBACK laterSubclass(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+void subclassOnTop(HWND window);
+
 // A main window of the host's, registered with RegisterClassW if unicode.
 bool createHostWindow(TestHost &host, bool unicode = false);
 void destroyHostWindow(TestHost &host);

@@ -11,11 +11,6 @@ namespace {
 
 const char MODULE_NAME[] = "gen_zolmirak_lyrics.dll";
 
-WNDPROC procedureOf(HWND window) {
-    return reinterpret_cast<WNDPROC>(IsWindowUnicode(window) ? GetWindowLongW(window, GWL_WNDPROC)
-                                                             : GetWindowLongA(window, GWL_WNDPROC));
-}
-
 // Messages on which players stop their plug-ins.
 struct QuitMessage {
     const char *name;
@@ -51,7 +46,7 @@ TEST_F(PluginTest, quit_and_unload_inside_a_main_window_message_leave_the_host_r
         };
         SendMessageA(host.window, quitMessage.message, quitMessage.wParam, 0);
         EXPECT_EQ(countMessages(host, quitMessage.message), 1u);
-        EXPECT_EQ(procedureOf(host.window), own) << "quit did not put the procedure back";
+        EXPECT_EQ(windowProcedureOf(host.window), own) << "quit did not put the procedure back";
         EXPECT_NE(GetModuleHandleA(MODULE_NAME), nullptr) << "freed under the hook's frame";
         EXPECT_EQ(storedEnabled(iniPath), "1");
         EXPECT_FALSE(iconShown());
@@ -104,7 +99,7 @@ TEST_F(PluginTest, quit_and_unload_inside_the_shells_call_leave_the_host_running
     EXPECT_EQ(host.openedUrls.size(), 1u);
     EXPECT_EQ(countMessages(host, HOST_ACTION_MESSAGE), 1u);
     EXPECT_EQ(countMessages(host, WM_TRAY_NOTIFY), 1u);
-    EXPECT_EQ(procedureOf(host.window), hostWindowProc);
+    EXPECT_EQ(windowProcedureOf(host.window), hostWindowProc);
     EXPECT_NE(GetModuleHandleA(MODULE_NAME), nullptr) << "freed under the search's frame";
     EXPECT_EQ(SendMessageA(host.window, HOST_ECHO_MESSAGE, 0, 0), HOST_ECHO_RESULT);
 }

@@ -16,11 +16,6 @@ void deleteIconBehindThePluginsBack(HWND owner) {
     Shell_NotifyIconA(NIM_DELETE, &data);
 }
 
-WNDPROC procedureOf(HWND window) {
-    return reinterpret_cast<WNDPROC>(IsWindowUnicode(window) ? GetWindowLongW(window, GWL_WNDPROC)
-                                                             : GetWindowLongA(window, GWL_WNDPROC));
-}
-
 } // namespace
 
 // Explorer, restarted, broadcasts TaskbarCreated and shows only the icons
@@ -53,11 +48,11 @@ TEST_P(MainWindowKind, keeps_its_kind_and_text_and_gets_its_procedure_back) {
     destroyHostWindow(host);
     ASSERT_TRUE(createHostWindow(host, unicode));
     const WNDPROC own = unicode ? hostWindowProcW : hostWindowProc;
-    ASSERT_EQ(procedureOf(host.window), own);
+    ASSERT_EQ(windowProcedureOf(host.window), own);
     setStoredEnabled("1");
     start();
     EXPECT_EQ(IsWindowUnicode(host.window) != FALSE, unicode);
-    EXPECT_NE(procedureOf(host.window), own) << "not subclassed";
+    EXPECT_NE(windowProcedureOf(host.window), own) << "not subclassed";
 
     if (unicode) {
         const wchar_t title[] = L"\u0417\u043e\u043b \u65e5\u672c \u00e9";
@@ -84,7 +79,7 @@ TEST_P(MainWindowKind, keeps_its_kind_and_text_and_gets_its_procedure_back) {
     EXPECT_EQ(countMessages(host, WM_SETTEXT), 1u);
 
     quit();
-    EXPECT_EQ(procedureOf(host.window), own) << "quit did not put the procedure back";
+    EXPECT_EQ(windowProcedureOf(host.window), own) << "quit did not put the procedure back";
     EXPECT_EQ(IsWindowUnicode(host.window) != FALSE, unicode);
 }
 
