@@ -6,16 +6,25 @@
 
 namespace {
 
+// DialogBoxParamA disables the owner before the dialog exists, and the host
+// may quit at one of the owner's messages that this sends (WM_CANCELMODE,
+// WM_ENABLE). A dialog made after quit ends before it is shown.
 void onInitDialog(HWND dialog) {
+    if (!pluginState.running) {
+        EndDialog(dialog, 0);
+        return;
+    }
     pluginState.configDialog = dialog;
     CheckDlgButton(dialog, IDC_ENABLED, pluginState.enabled != 0 ? BST_CHECKED : BST_UNCHECKED);
     SetDlgItemTextA(dialog, IDC_ENABLED, "Enabled");
     SetWindowTextA(dialog, "Zolmirak Lyrics Plugin");
 }
 
-// The change takes effect at once; it reaches the INI file at quit.
+// The change takes effect at once; it reaches the INI file at quit. After
+// quit, a click that is still on its way changes nothing: the setting is
+// saved and nothing would remove the icon again.
 void onCommand(HWND dialog, WORD id) {
-    if (id == IDC_ENABLED) {
+    if (id == IDC_ENABLED && pluginState.running) {
         pluginState.enabled = static_cast<int>(IsDlgButtonChecked(dialog, IDC_ENABLED));
         refreshTrayIcon();
     }
@@ -32,7 +41,7 @@ void onCommand(HWND dialog, WORD id) {
 // front instead. The dialog's loop is a frame of the module's that the host
 // may quit inside.
 void pluginConfig() {
-    if (pluginState.lifecycle != RUNNING) {
+    if (!pluginState.running) {
         return;
     }
     if (pluginState.configDialog != nullptr) {

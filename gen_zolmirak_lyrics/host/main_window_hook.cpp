@@ -86,9 +86,15 @@ void installMainWindowHook() {
 // The previous procedure can only be put back while the hook is still the
 // window's procedure: someone who subclassed the window after us would be
 // cut out otherwise. The hook then stays in the chain, passing messages on,
-// and prevWndProc keeps its procedure.
+// and prevWndProc keeps its procedure. A window that the host has already
+// destroyed has no chain left to hold the hook.
 void removeMainWindowHook() {
-    if (pluginState.prevWndProc != nullptr && windowProcedure() == mainWindowHook) {
+    if (pluginState.prevWndProc == nullptr) {
+        return;
+    }
+    if (!IsWindow(plugin.hwndParent)) {
+        pluginState.prevWndProc = nullptr;
+    } else if (windowProcedure() == mainWindowHook) {
         setWindowProcedure(pluginState.prevWndProc);
         pluginState.prevWndProc = nullptr;
     }
@@ -101,7 +107,7 @@ void removeMainWindowHook() {
 LRESULT CALLBACK mainWindowHook(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     WNDPROC next = pluginState.prevWndProc;
     ++pluginState.activeFrames;
-    if (pluginState.lifecycle == RUNNING) {
+    if (pluginState.running) {
         onMessage(hwnd, message, wParam, lParam);
     }
     LRESULT result = pluginState.unicodeWindow

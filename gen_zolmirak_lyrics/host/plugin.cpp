@@ -13,14 +13,14 @@ namespace {
 // again: while running that would subclass the window a second time and
 // the hook would call itself. After quit it starts afresh.
 int pluginInit() {
-    if (pluginState.lifecycle == RUNNING) {
+    if (pluginState.running) {
         return 0;
     }
     loadSettings();
     detectMaxUrlLength();
     watchForNewTaskbar();
     installMainWindowHook();
-    pluginState.lifecycle = RUNNING;
+    pluginState.running = true;
     refreshTrayIcon();
     return 0;
 }
@@ -41,12 +41,14 @@ void keepModuleLoaded() {
 // are ended here but return only later. Nor while the hook stays in the
 // window's chain below another subclass.
 void pluginQuit() {
-    if (pluginState.lifecycle != RUNNING) {
+    if (!pluginState.running) {
         return;
     }
     saveSettings();
+    // Cleared, the flag also stops a search that the host quits inside of,
+    // in its answer to the title requests, before it reaches the shell.
     pluginState.enabled = 0;
-    pluginState.lifecycle = STOPPED;
+    pluginState.running = false;
     closeTrayMenu();
     closeConfigDialog();
     refreshTrayIcon();

@@ -5,23 +5,20 @@
 
 #include "winamp_sdk.h"
 
-// Where the plug-in stands between the host's calls: init starts it from
-// either end state, and quit stops it only while it runs.
-enum Lifecycle { NOT_STARTED, RUNNING, STOPPED };
-
+// Each field answers one question that some decision of the plug-in asks.
 struct PluginState {
-    int enabled; // non-zero while the plug-in is switched on
-    HICON trayIcon;
-    const char *iniPath; // the host's, or a constant
-    WNDPROC prevWndProc; // the main window's procedure below the hook; null off the window
-    bool unicodeWindow;  // the main window is a Unicode one, and is kept so
-    Lifecycle lifecycle; // the hook acts only while RUNNING, and only passes messages on else
-    int activeFrames;    // calls into the module still on this thread's stack
-    bool handlingEvent;  // an icon event or command is being handled further up the stack
-    bool menuOpen;       // the icon's menu is in its modal loop
-    HWND configDialog;   // the open configuration dialog, if any
-    UINT taskbarCreatedMessage; // the shell's broadcast when its taskbar is new
-    size_t maxUrlLength;        // the longest search URL this system's shell takes
+    int enabled;         // Is the plug-in switched on? Cleared at quit, once saved.
+    HICON trayIcon;      // The icon's image, once loaded.
+    const char *iniPath; // Where the setting is kept: the host's path, or a constant.
+    WNDPROC prevWndProc; // What the hook passes messages to; null while it is in no chain.
+    bool unicodeWindow;  // Is the main window a Unicode one, to be called as such?
+    bool running;        // Between init and quit? Only then does the hook act.
+    int activeFrames;    // How many calls into the module are on the stack? Quit pins it then.
+    bool handlingEvent;  // Is an icon event or command being handled further up the stack?
+    bool menuOpen;       // Is the icon's menu in its modal loop, for quit to end?
+    HWND configDialog;   // The open dialog, for quit to end and config to bring forward.
+    UINT taskbarCreatedMessage; // The shell's broadcast when its taskbar is new.
+    size_t maxUrlLength;        // The longest search URL this system's shell takes.
 };
 
 extern winampGeneralPurposePlugin plugin;

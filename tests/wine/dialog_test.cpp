@@ -1,6 +1,7 @@
 #include "plugin_fixture.h"
 
 #include "modal_driver.h"
+#include "own_process.h"
 #include "resource.h"
 
 #include <atomic>
@@ -156,12 +157,18 @@ TEST_F(PluginTest, config_while_the_dialog_is_open_brings_that_dialog_forward) {
     EXPECT_FALSE(iconShown());
 }
 
-// As with the menu: the player shuts down from inside the dialog's loop.
+// As with the menu: the player shuts down from inside the dialog's loop. A
+// click that reaches the dialog after quit, before its loop ends, must not
+// bring back an icon that nothing removes.
 TEST_F(PluginTest, quit_and_unload_inside_the_dialog_leave_the_host_running) {
     setStoredEnabled("1");
     start();
     host.action = [&] {
         quit();
+        // Two clicks: the box ends ticked, as it was.
+        HWND box = GetDlgItem(FindWindowA(DIALOG_CLASS, DIALOG_CAPTION), IDC_ENABLED);
+        SendMessageA(box, BM_CLICK, 0, 0);
+        SendMessageA(box, BM_CLICK, 0, 0);
         unloadPlugin(host);
     };
     bool dialogClosedByQuit = false;
@@ -181,5 +188,51 @@ TEST_F(PluginTest, quit_and_unload_inside_the_dialog_leave_the_host_running) {
     EXPECT_EQ(countMessages(host, HOST_ACTION_MESSAGE), 1u);
     EXPECT_TRUE(IsWindowEnabled(host.window));
     EXPECT_EQ(storedEnabled(iniPath), "1");
+    EXPECT_FALSE(iconShown()) << "a click after quit showed the icon";
     EXPECT_EQ(SendMessageA(host.window, HOST_ECHO_MESSAGE, 0, 0), HOST_ECHO_RESULT);
+}
+
+// DialogBoxParamA disables the owner before the dialog exists, so the
+// player's window gets WM_CANCELMODE and WM_ENABLE while config is still
+// making it; a player may quit and free the plug-in at either. A dialog
+// shown after that would let a click bring back an icon that nothing
+// removes.
+TEST_F(PluginTest, quit_and_unload_while_config_makes_the_dialog_show_no_dialog) {
+    struct QuitMessage {
+        const char *name;
+        UINT message;
+    };
+    const QuitMessage quitMessages[] = {{"WM_CANCELMODE", WM_CANCELMODE}, {"WM_ENABLE", WM_ENABLE}};
+    runEachRowInItsOwnProcess(std::size(quitMessages), [&](size_t row) {
+        SCOPED_TRACE(quitMessages[row].name);
+        setStoredEnabled("1");
+        start();
+        bool stopped = false;
+        host.actionMessage = quitMessages[row].message;
+        host.action = [&] {
+            if (!stopped) {
+                stopped = true;
+                quit();
+                unloadPlugin(host);
+            }
+        };
+        bool shown = false;
+        runAlongside(
+            [&] {
+                HWND dialog = waitForWindow(DIALOG_CLASS, DIALOG_CAPTION, 1500);
+                shown = dialog != nullptr;
+                if (shown) {
+                    SendMessageA(GetDlgItem(dialog, IDC_ENABLED), BM_CLICK, 0, 0);
+                    PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+                }
+            },
+            [&] { host.plugin->config(); });
+        ASSERT_TRUE(stopped) << "the player's window got no " << quitMessages[row].name;
+        EXPECT_FALSE(shown) << "a dialog was shown after quit";
+        EXPECT_FALSE(iconShown());
+        EXPECT_EQ(storedEnabled(iniPath), "1");
+        EXPECT_TRUE(IsWindowEnabled(host.window));
+        EXPECT_NE(GetModuleHandleA(MODULE_NAME), nullptr) << "freed under config's frame";
+        EXPECT_EQ(SendMessageA(host.window, HOST_ECHO_MESSAGE, 0, 0), HOST_ECHO_RESULT);
+    });
 }

@@ -14,6 +14,8 @@ enum Step {
     CONFIG,          // the dialog may open only while the plug-in runs
     SUBCLASS_ON_TOP, // another plug-in subclasses the main window after this one
     STORE_ENABLED,   // BEN=1 written into the settings file meanwhile
+    DESTROY_WINDOW,  // the host destroys its main window before it stops its plug-ins
+    RELOAD,          // the host frees the plug-in and loads it again for a new main window
 };
 
 struct CallOrder {
@@ -42,6 +44,12 @@ const CallOrder callOrders[] = {
      true,
      "1",
      false},
+    {"quit after the main window is gone, then a reload for a new one",
+     "1",
+     {INIT, DESTROY_WINDOW, QUIT, RELOAD},
+     true,
+     "1",
+     true},
 };
 
 // Whether config opened a dialog; one that opens is closed with Esc.
@@ -87,6 +95,18 @@ TEST_F(PluginTest, init_and_quit_in_any_order_keep_the_host_and_the_setting_soun
             case STORE_ENABLED:
                 setStoredEnabled("1");
                 break;
+            case DESTROY_WINDOW:
+                destroyHostWindow(host);
+                break;
+            case RELOAD:
+                unloadPlugin(host);
+                EXPECT_EQ(GetModuleHandleA(MODULE_NAME), nullptr)
+                    << "kept loaded with nothing of it on the stack or in a window's chain";
+                ASSERT_TRUE(createHostWindow(host));
+                ASSERT_TRUE(loadPlugin(host, pluginDllPath().c_str()));
+                ASSERT_TRUE(catchShellCalls(host));
+                running = true;
+                break;
             }
         }
 
@@ -102,6 +122,6 @@ TEST_F(PluginTest, init_and_quit_in_any_order_keep_the_host_and_the_setting_soun
         EXPECT_EQ(storedEnabled(systemIni), systemIniBefore) << "wrote into the system's win.ini";
         EXPECT_FALSE(iconShown());
         unloadPlugin(host);
-        EXPECT_EQ(GetModuleHandleA("gen_zolmirak_lyrics.dll") == nullptr, order.freed);
+        EXPECT_EQ(GetModuleHandleA(MODULE_NAME) == nullptr, order.freed);
     });
 }

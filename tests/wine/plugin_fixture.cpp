@@ -5,6 +5,8 @@
 
 const char SETTINGS_SECTION[] = "Zolmirak Lyrics Plugin";
 
+const char MODULE_NAME[] = "gen_zolmirak_lyrics.dll";
+
 const char CYRILLIC_TITLE[] = "\xC7\xEE\xEB\xEC\xE8\xF0\xE0\xEA - \xC1\xE5\xEB\xFB\xE9 "
                               "\xF1\xED\xE5\xE3";
 

@@ -13,6 +13,9 @@
 
 extern const char SETTINGS_SECTION[];
 
+// The plug-in's file name, by which a loaded module of it is found.
+extern const char MODULE_NAME[];
+
 // "Золмирак - Белый снег" in Windows-1251.
 extern const char CYRILLIC_TITLE[];
 

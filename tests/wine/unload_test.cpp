@@ -9,8 +9,6 @@
 
 namespace {
 
-const char MODULE_NAME[] = "gen_zolmirak_lyrics.dll";
-
 // Messages on which players stop their plug-ins.
 struct QuitMessage {
     const char *name;
