@@ -63,10 +63,10 @@ int main() {
     HWND window = CreateWindowA("ZolmirakHookBench", "", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100,
                                 nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
 
-    HMODULE module = LoadLibraryA(pluginDllPath().c_str());
+    HMODULE module = LoadLibraryW(pluginDllPath().c_str());
     winampGeneralPurposePlugin *plugin = module == nullptr ? nullptr : pluginRecordOf(module);
     if (plugin == nullptr) {
-        std::fprintf(stderr, "cannot load %s\n", pluginDllPath().c_str());
+        std::fprintf(stderr, "cannot load %ls\n", pluginDllPath().c_str());
         return 1;
     }
     plugin->hwndParent = window;

@@ -35,15 +35,15 @@ std::string bytesOfHex(const char *hex) {
 // Tells the screenshot script that a picture is ready and waits until it
 // has been taken: the script answers ready-NAME with done-NAME.
 void pauseForScreenshot(const char *name) {
-    std::string folder = windowsPathFromEnvironment("ZOLMIRAK_SHOTS");
-    std::string ready = folder + "\\ready-" + name;
-    std::string done = folder + "\\done-" + name;
-    FILE *file = std::fopen(ready.c_str(), "wb");
+    std::wstring folder = windowsPathFromEnvironment("ZOLMIRAK_SHOTS");
+    std::wstring ready = folder + L"\\ready-" + std::wstring(name, name + std::strlen(name));
+    std::wstring done = folder + L"\\done-" + std::wstring(name, name + std::strlen(name));
+    FILE *file = _wfopen(ready.c_str(), L"wb");
     if (file != nullptr) {
         std::fclose(file);
     }
     for (int waited = 0;
-         waited < 30000 && GetFileAttributesA(done.c_str()) == INVALID_FILE_ATTRIBUTES;
+         waited < 30000 && GetFileAttributesW(done.c_str()) == INVALID_FILE_ATTRIBUTES;
          waited += 50) {
         pumpMessages();
         Sleep(50);
@@ -53,7 +53,8 @@ void pauseForScreenshot(const char *name) {
 void openMenuAndChoose(TestHost &host, int downs, bool screenshot) {
     runAlongside(
         [&] {
-            if (waitForWindow("#32768", nullptr) == nullptr) {
+            HWND menu = waitForWindow("#32768", nullptr);
+            if (menu == nullptr) {
                 return;
             }
             Sleep(300);
@@ -61,9 +62,9 @@ void openMenuAndChoose(TestHost &host, int downs, bool screenshot) {
                 pauseForScreenshot("menu");
             }
             for (int i = 0; i < downs; ++i) {
-                pressKey(VK_DOWN);
+                pressKey(menu, VK_DOWN);
             }
-            pressKey(downs == 0 ? VK_ESCAPE : VK_RETURN);
+            pressKey(menu, downs == 0 ? VK_ESCAPE : VK_RETURN);
         },
         [&] { SendMessageA(host.window, WM_TRAY_NOTIFY, TRAY_ICON_UID, WM_RBUTTONDOWN); });
     pumpMessages();
@@ -108,12 +109,10 @@ int main(int argc, char **argv) {
     TestHost host;
     host.script.title = bytesOfHex(titleHex[0] == 'x' ? titleHex + 1 : titleHex);
     host.script.listPos = 0;
-    char temp[MAX_PATH];
-    GetTempPathA(sizeof temp, temp);
-    host.script.iniPath = std::string(temp) + "zolmirak-demo.ini";
+    host.script.iniPath = ansiTempFolder() + "zolmirak-demo.ini";
     WritePrivateProfileStringA("Zolmirak Lyrics Plugin", "BEN", "1", host.script.iniPath.c_str());
-    if (!createHostWindow(host) || !loadPlugin(host, pluginDllPath().c_str())) {
-        std::fprintf(stderr, "cannot load %s\n", pluginDllPath().c_str());
+    if (!createHostWindow(host) || !loadPlugin(host, pluginDllPath())) {
+        std::fprintf(stderr, "cannot load %ls\n", pluginDllPath().c_str());
         return 1;
     }
     // The menu opens at the mouse: put it by the notification area.

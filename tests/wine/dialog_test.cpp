@@ -31,8 +31,7 @@ enum class Closer { EscapeKey, OkButton, CloseBox };
 void closeDialog(HWND dialog, Closer closer) {
     switch (closer) {
     case Closer::EscapeKey:
-        SetForegroundWindow(dialog);
-        pressKey(VK_ESCAPE);
+        pressKey(dialog, VK_ESCAPE);
         break;
     case Closer::OkButton:
         SendMessageA(GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);

@@ -37,7 +37,7 @@ TEST_F(PluginTest, survives_a_main_window_it_cannot_subclass) {
     HWND gone = CreateWindowA("STATIC", "", 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
     DestroyWindow(gone);
     for (HWND parent : {gone, GetDesktopWindow()}) {
-        HMODULE module = LoadLibraryA(pluginDllPath().c_str());
+        HMODULE module = LoadLibraryW(pluginDllPath().c_str());
         ASSERT_NE(module, nullptr);
         winampGeneralPurposePlugin *record = pluginRecordOf(module);
         ASSERT_NE(record, nullptr);

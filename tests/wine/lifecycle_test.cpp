@@ -73,7 +73,7 @@ TEST_F(PluginTest, init_and_quit_in_any_order_keep_the_host_and_the_setting_soun
         }
         const std::string systemIniBefore = storedEnabled(systemIni);
         setStoredEnabled(order.storedBefore);
-        ASSERT_TRUE(loadPlugin(host, pluginDllPath().c_str(), false));
+        ASSERT_TRUE(loadPlugin(host, pluginDllPath(), false));
         ASSERT_TRUE(catchShellCalls(host));
         bool running = false;
         for (Step step : order.steps) {
@@ -103,7 +103,7 @@ TEST_F(PluginTest, init_and_quit_in_any_order_keep_the_host_and_the_setting_soun
                 EXPECT_EQ(GetModuleHandleA(MODULE_NAME), nullptr)
                     << "kept loaded with nothing of it on the stack or in a window's chain";
                 ASSERT_TRUE(createHostWindow(host));
-                ASSERT_TRUE(loadPlugin(host, pluginDllPath().c_str()));
+                ASSERT_TRUE(loadPlugin(host, pluginDllPath()));
                 ASSERT_TRUE(catchShellCalls(host));
                 running = true;
                 break;

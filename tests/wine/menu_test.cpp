@@ -36,13 +36,13 @@ struct MenuDriver {
         }
         Sleep(100);
         if (downs == 0) {
-            pressKey(VK_ESCAPE);
+            pressKey(window, VK_ESCAPE);
             return;
         }
         for (int i = 0; i < downs; ++i) {
-            pressKey(VK_DOWN);
+            pressKey(window, VK_DOWN);
         }
-        pressKey(VK_RETURN);
+        pressKey(window, VK_RETURN);
     }
 };
 
@@ -106,7 +106,7 @@ TEST_F(PluginTest, icon_events_inside_the_open_menu_open_nothing_more) {
             Sleep(700);
             menusShown = countVisibleWindows(MENU_CLASS, nullptr);
             for (int i = 0; i < menusShown; ++i) {
-                pressKey(VK_ESCAPE);
+                pressKey(waitForWindow(MENU_CLASS, nullptr, 0), VK_ESCAPE);
                 Sleep(100);
             }
         },
@@ -132,11 +132,12 @@ TEST_F(PluginTest, quit_and_unload_inside_the_menu_leave_the_host_running) {
     bool menuClosedByQuit = false;
     runAlongside(
         [&] {
-            menuOpened = waitForWindow(MENU_CLASS, nullptr) != nullptr;
+            HWND menu = waitForWindow(MENU_CLASS, nullptr);
+            menuOpened = menu != nullptr;
             PostMessageA(host.window, HOST_ACTION_MESSAGE, 0, 0);
             menuClosedByQuit = waitForNoWindow(MENU_CLASS, nullptr, 5000);
             if (!menuClosedByQuit) {
-                pressKey(VK_RETURN); // a choice that quit should have made impossible
+                pressKey(menu, VK_RETURN); // a choice that quit should have made impossible
             }
         },
         [&] { trayEvent(WM_RBUTTONDOWN); });

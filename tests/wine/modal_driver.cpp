@@ -1,5 +1,9 @@
 #include "modal_driver.h"
 
+#include "test_report.h"
+
+#include <string>
+
 namespace {
 
 DWORD WINAPI runHelper(void *helper) {
@@ -12,12 +16,15 @@ DWORD WINAPI runHelper(void *helper) {
 void runAlongside(const std::function<void()> &helper, const std::function<void()> &modal) {
     HANDLE thread = CreateThread(nullptr, 0, runHelper,
                                  const_cast<std::function<void()> *>(&helper), 0, nullptr);
+    noteWaitingFor("the plug-in's call on the test's thread to return (a menu or dialog to close)");
     modal();
     WaitForSingleObject(thread, 30000);
     CloseHandle(thread);
 }
 
 HWND waitForWindow(const char *className, const char *title, unsigned timeoutMs) {
+    noteWaitingFor(std::string("a window of class ") + className +
+                   (title != nullptr ? std::string(" titled \"") + title + "\"" : ""));
     for (unsigned waited = 0; waited <= timeoutMs; waited += 20) {
         HWND window = FindWindowA(className, title);
         if (window != nullptr && IsWindowVisible(window)) {
@@ -48,19 +55,16 @@ bool waitForNoWindow(const char *className, const char *title, unsigned timeoutM
 }
 
 bool closesIfItOpens(const char *className, const char *title, unsigned timeoutMs) {
-    bool opened = waitForWindow(className, title, timeoutMs) != nullptr;
-    if (opened) {
-        pressKey(VK_ESCAPE);
+    HWND window = waitForWindow(className, title, timeoutMs);
+    if (window != nullptr) {
+        pressKey(window, VK_ESCAPE);
     }
-    return opened;
+    return window != nullptr;
 }
 
-void pressKey(WORD virtualKey) {
-    INPUT input[2] = {};
-    input[0].type = INPUT_KEYBOARD;
-    input[0].ki.wVk = virtualKey;
-    input[1] = input[0];
-    input[1].ki.dwFlags = KEYEVENTF_KEYUP;
-    SendInput(2, input, sizeof(INPUT));
+void pressKey(HWND window, WORD virtualKey) {
+    UINT scanCode = MapVirtualKeyA(virtualKey, MAPVK_VK_TO_VSC);
+    PostMessageA(window, WM_KEYDOWN, virtualKey, 1 | (scanCode << 16));
+    PostMessageA(window, WM_KEYUP, virtualKey, 1 | (scanCode << 16) | 0xC0000000);
     Sleep(50);
 }

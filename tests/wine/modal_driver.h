@@ -1,6 +1,8 @@
 // Drives the plug-in's modal menu and dialog from a second thread, with
-// keyboard input and button clicks, while the test's thread sits in the
-// modal loop as the player's would.
+// keys and button clicks sent to their windows, while the test's thread
+// sits in the modal loop as the player's would. Nothing here needs the
+// foreground or synthetic input, which Windows gives to the foreground
+// window only, whoever asks.
 #ifndef ZOLMIRAK_TESTS_MODAL_DRIVER_H
 #define ZOLMIRAK_TESTS_MODAL_DRIVER_H
 
@@ -26,7 +28,8 @@ bool waitForNoWindow(const char *className, const char *title, unsigned timeoutM
 // timeoutMs; one that does is closed with Esc.
 bool closesIfItOpens(const char *className, const char *title, unsigned timeoutMs);
 
-// A key pressed and released, as the keyboard sends it.
-void pressKey(WORD virtualKey);
+// A key pressed and released on window, posted to it as the keyboard's
+// messages are: the modal loop of a menu or dialog takes it from there.
+void pressKey(HWND window, WORD virtualKey);
 
 #endif

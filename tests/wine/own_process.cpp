@@ -16,28 +16,48 @@ const char ROW_VARIABLE[] = "ZOLMIRAK_TEST_ROW";
 // under Wine with 0 (a stack overflow does), never with this.
 const int ROW_PASSED = 0x600D;
 
+// A row takes a second or two; a hung one is stopped well before the test's
+// own limit, so the test can still report it.
+const DWORD ROW_TIME_LIMIT_MS = 20000;
+
 } // namespace
 
-DWORD runThisProgramWith(const std::string &filter, DWORD timeoutMs) {
-    char program[MAX_PATH];
-    GetModuleFileNameA(nullptr, program, sizeof program);
-    std::string commandLine = std::string("\"") + program + "\" --gtest_filter=" + filter;
-    STARTUPINFOA startup = {};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process = {};
-    if (!CreateProcessA(program, &commandLine[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr,
-                        &startup, &process)) {
-        return GetLastError();
+// The W functions throughout: the program's folder may hold characters
+// that the ANSI code page cannot name (a Cyrillic user name on an English
+// Windows, say).
+ProgramRun runThisProgramWith(const std::string &filter, DWORD timeoutMs, HANDLE output) {
+    ProgramRun run = {false, false, 0};
+    wchar_t program[MAX_PATH];
+    DWORD length = GetModuleFileNameW(nullptr, program, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH) {
+        return run;
     }
-    DWORD code = WAIT_TIMEOUT;
+    std::wstring commandLine = std::wstring(L"\"") + program + L"\" --gtest_filter=" +
+                               std::wstring(filter.begin(), filter.end());
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof startup;
+    if (output != nullptr) {
+        startup.dwFlags = STARTF_USESTDHANDLES;
+        startup.hStdOutput = output;
+        startup.hStdError = output;
+    }
+    PROCESS_INFORMATION process = {};
+    if (!CreateProcessW(program, &commandLine[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+                        &startup, &process)) {
+        run.exitCode = GetLastError();
+        return run;
+    }
+    run.started = true;
     if (WaitForSingleObject(process.hProcess, timeoutMs) == WAIT_OBJECT_0) {
-        GetExitCodeProcess(process.hProcess, &code);
+        GetExitCodeProcess(process.hProcess, &run.exitCode);
     } else {
+        run.timedOut = true;
         TerminateProcess(process.hProcess, 1);
+        WaitForSingleObject(process.hProcess, 5000);
     }
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
-    return code;
+    return run;
 }
 
 void runEachRowInItsOwnProcess(size_t rows, const std::function<void(size_t)> &row) {
@@ -51,9 +71,14 @@ void runEachRowInItsOwnProcess(size_t rows, const std::function<void(size_t)> &r
     const std::string filter = std::string(test->test_suite_name()) + "." + test->name();
     for (size_t i = 0; i < rows; ++i) {
         SetEnvironmentVariableA(ROW_VARIABLE, std::to_string(i).c_str());
-        DWORD code = runThisProgramWith(filter, 100000);
+        ProgramRun run = runThisProgramWith(filter, ROW_TIME_LIMIT_MS);
         SetEnvironmentVariableA(ROW_VARIABLE, nullptr);
-        EXPECT_EQ(code, DWORD(ROW_PASSED))
-            << "row " << i << " failed, exit code 0x" << std::hex << code;
+        EXPECT_TRUE(run.started) << "row " << i << " did not start, error " << run.exitCode;
+        EXPECT_FALSE(run.timedOut)
+            << "row " << i << " did not end within " << ROW_TIME_LIMIT_MS / 1000 << " s";
+        if (run.started && !run.timedOut) {
+            EXPECT_EQ(run.exitCode, DWORD(ROW_PASSED))
+                << "row " << i << " failed, exit code 0x" << std::hex << run.exitCode;
+        }
     }
 }

@@ -9,10 +9,17 @@
 #include <functional>
 #include <string>
 
-// The exit code of this test program run again with only the test named by
-// filter, its output going where this one's does; a code of Windows' own if
-// it cannot start or does not end within timeoutMs.
-DWORD runThisProgramWith(const std::string &filter, DWORD timeoutMs);
+// How a run of this test program ended.
+struct ProgramRun {
+    bool started;
+    bool timedOut; // killed after its time limit
+    DWORD exitCode;
+};
+
+// Runs this test program again with only the test named by filter, its
+// output going to output (or where this one's goes, if null), and kills it
+// if it has not ended within timeoutMs.
+ProgramRun runThisProgramWith(const std::string &filter, DWORD timeoutMs, HANDLE output = nullptr);
 
 // Runs row(i) for each i below rows, each in a new run of this test program
 // that runs only the current test, and expects each run to pass. In such a

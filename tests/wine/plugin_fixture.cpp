@@ -39,13 +39,16 @@ std::string windowsIniPath() {
 
 void PluginTest::SetUp() {
     ASSERT_TRUE(createHostWindow(host));
-    char temp[MAX_PATH];
-    GetTempPathA(sizeof temp, temp);
+    const std::string temp = ansiTempFolder();
+    if (temp.empty()) {
+        GTEST_SKIP() << "the temporary folder has no name in this ANSI code page, and the "
+                        "plug-in takes the settings file's path in it";
+    }
     std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
     for (char &c : name) {
         c = c == '/' ? '-' : c; // parameterised test names hold slashes
     }
-    iniPath = std::string(temp) + "zolmirak-" + name + ".ini";
+    iniPath = temp + "zolmirak-" + name + ".ini";
     DeleteFileA(iniPath.c_str());
     host.script.iniPath = iniPath;
 }
@@ -68,7 +71,7 @@ bool inTheSuitesOwnWindows() {
 }
 
 void PluginTest::start() {
-    ASSERT_TRUE(loadPlugin(host, pluginDllPath().c_str())) << "cannot load " << pluginDllPath();
+    ASSERT_TRUE(loadPlugin(host, pluginDllPath())) << "cannot load " << pluginDllPath();
     if (!throughTheRealShell) {
         ASSERT_TRUE(catchShellCalls(host)) << "the plug-in does not import ShellExecuteA";
     }

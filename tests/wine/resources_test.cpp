@@ -55,7 +55,7 @@ struct DialogItem {
 };
 
 HMODULE loadPluginModule() {
-    return LoadLibraryExA(pluginDllPath().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    return LoadLibraryExW(pluginDllPath().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
 }
 
 const BYTE *findResource(HMODULE module, LPCSTR type, int id) {

@@ -179,8 +179,8 @@ winampGeneralPurposePlugin *pluginRecordOf(HMODULE module) {
     return getPlugin == nullptr ? nullptr : getPlugin();
 }
 
-bool loadPlugin(TestHost &host, const char *dllPath, bool callInit) {
-    host.module = LoadLibraryA(dllPath);
+bool loadPlugin(TestHost &host, const std::wstring &dllPath, bool callInit) {
+    host.module = LoadLibraryW(dllPath.c_str());
     host.plugin = host.module == nullptr ? nullptr : pluginRecordOf(host.module);
     if (host.plugin == nullptr) {
         return false;
@@ -217,30 +217,59 @@ size_t countRequests(const TestHost &host, LPARAM code) {
     return count;
 }
 
-std::string windowsPathFromEnvironment(const char *name) {
-    char path[MAX_PATH] = "";
-    GetEnvironmentVariableA(name, path, sizeof path);
-    std::string result = path;
-    if (!result.empty() && result[0] == '/') {
-        result = "Z:" + result; // Wine shows the Unix root as drive Z:
+std::wstring windowsPathFromEnvironment(const char *name) {
+    wchar_t path[MAX_PATH] = L"";
+    const std::wstring wideName(name, name + std::strlen(name));
+    DWORD length = GetEnvironmentVariableW(wideName.c_str(), path, MAX_PATH);
+    std::wstring result = length < MAX_PATH ? path : L"";
+    if (!result.empty() && result[0] == L'/') {
+        result = L"Z:" + result; // Wine shows the Unix root as drive Z:
     }
-    for (char &c : result) {
-        if (c == '/') {
-            c = '\\';
+    for (wchar_t &c : result) {
+        if (c == L'/') {
+            c = L'\\';
         }
     }
     return result;
 }
 
-std::string pluginDllPath() {
-    std::string path = windowsPathFromEnvironment("ZOLMIRAK_PLUGIN_DLL");
+std::wstring pluginDllPath() {
+    std::wstring path = windowsPathFromEnvironment("ZOLMIRAK_PLUGIN_DLL");
     if (!path.empty()) {
         return path;
     }
-    char program[MAX_PATH] = "";
-    GetModuleFileNameA(nullptr, program, sizeof program);
+    wchar_t program[MAX_PATH] = L"";
+    GetModuleFileNameW(nullptr, program, MAX_PATH);
     path = program;
-    return path.substr(0, path.find_last_of('\\') + 1) + "gen_zolmirak_lyrics.dll";
+    return path.substr(0, path.find_last_of(L'\\') + 1) + L"gen_zolmirak_lyrics.dll";
+}
+
+namespace {
+
+// The path in the ANSI code page, or empty if a character of it has none
+// there.
+std::string inAnsiCodePage(const wchar_t *path) {
+    const bool utf8 = GetACP() == CP_UTF8; // which takes no flags and no default
+    BOOL lost = FALSE;
+    char ansi[MAX_PATH * 2];
+    int length = WideCharToMultiByte(CP_ACP, utf8 ? 0 : WC_NO_BEST_FIT_CHARS, path, -1, ansi,
+                                     sizeof ansi, nullptr, utf8 ? nullptr : &lost);
+    return length > 0 && !lost ? ansi : "";
+}
+
+} // namespace
+
+std::string ansiTempFolder() {
+    wchar_t folder[MAX_PATH + 1] = L"";
+    GetTempPathW(MAX_PATH + 1, folder);
+    std::string ansi = inAnsiCodePage(folder);
+    if (ansi.empty()) {
+        wchar_t shortName[MAX_PATH + 1] = L"";
+        if (GetShortPathNameW(folder, shortName, MAX_PATH + 1) > 0) {
+            ansi = inAnsiCodePage(shortName);
+        }
+    }
+    return ansi;
 }
 
 bool trayIconShown(HWND owner, UINT id) {

@@ -68,7 +68,7 @@ winampGeneralPurposePlugin *pluginRecordOf(HMODULE module);
 
 // Loads the DLL, asks for its record, fills hwndParent and hDllInstance and
 // calls init unless told not to. False if the module or its export is missing.
-bool loadPlugin(TestHost &host, const char *dllPath, bool callInit = true);
+bool loadPlugin(TestHost &host, const std::wstring &dllPath, bool callInit = true);
 void unloadPlugin(TestHost &host); // FreeLibrary only: call quit first
 
 // Catches the loaded plug-in's calls of ShellExecuteA in this process by
@@ -81,13 +81,23 @@ bool catchShellCalls(TestHost &host);
 size_t countMessages(const TestHost &host, UINT message);
 size_t countRequests(const TestHost &host, LPARAM code);
 
+// The test program's own paths go through the W functions: its folder may
+// hold characters that the ANSI code page cannot name (a Cyrillic user name
+// on an English Windows). Only what the plug-in itself is handed is ANSI.
+
 // A path from the environment, as Windows sees it; Unix paths are mapped
 // to Wine's drive Z:.
-std::string windowsPathFromEnvironment(const char *name);
+std::wstring windowsPathFromEnvironment(const char *name);
 
 // The plug-in DLL under test: ZOLMIRAK_PLUGIN_DLL, or the one beside this
 // program.
-std::string pluginDllPath();
+std::wstring pluginDllPath();
+
+// The temporary folder, ending in a backslash, as the ANSI code page writes
+// it, for the settings files that the plug-in reads with the A functions: by
+// its short name where its long one does not fit that code page, and empty
+// where neither does.
+std::string ansiTempFolder();
 
 // Whether a notification icon of owner's with this id is in the tray.
 bool trayIconShown(HWND owner, UINT id);

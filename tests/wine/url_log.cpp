@@ -9,8 +9,8 @@
 
 std::vector<std::string> readUrlLog() {
     std::vector<std::string> lines;
-    std::string path = windowsPathFromEnvironment("ZOLMIRAK_URL_LOG");
-    FILE *file = std::fopen(path.c_str(), "rb");
+    std::wstring path = windowsPathFromEnvironment("ZOLMIRAK_URL_LOG");
+    FILE *file = _wfopen(path.c_str(), L"rb");
     if (file == nullptr) {
         return lines;
     }

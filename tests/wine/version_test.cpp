@@ -33,10 +33,9 @@ struct VersionInfo {
     }
 };
 
-VersionInfo versionOf(const std::string &path) {
+VersionInfo versionOf(const std::wstring &path) {
     VersionInfo info;
-    wchar_t wide[MAX_PATH];
-    MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, wide, MAX_PATH);
+    const wchar_t *wide = path.c_str();
     DWORD size = GetFileVersionInfoSizeW(wide, nullptr);
     if (size == 0) {
         return info;
@@ -65,7 +64,7 @@ VersionInfo versionOf(const std::string &path) {
 }
 
 // The installer, where the suite names it; the test kit carries none.
-std::string setupExePath() {
+std::wstring setupExePath() {
     return windowsPathFromEnvironment("ZOLMIRAK_SETUP_EXE");
 }
 
@@ -75,12 +74,12 @@ const DWORD VERSION_LS = ZOLMIRAK_VERSION_PATCH << 16 | ZOLMIRAK_VERSION_TWEAK;
 } // namespace
 
 TEST(Version, the_dll_and_the_installer_carry_the_one_version) {
-    const std::string files[] = {pluginDllPath(), setupExePath()};
-    for (const std::string &file : files) {
+    const std::wstring files[] = {pluginDllPath(), setupExePath()};
+    for (const std::wstring &file : files) {
         if (file.empty()) {
             continue;
         }
-        SCOPED_TRACE(file);
+        SCOPED_TRACE(testing::PrintToString(file));
         VersionInfo info = versionOf(file);
         ASSERT_TRUE(info.found) << "no version resource";
         EXPECT_EQ(info.fileMS, VERSION_MS);
@@ -109,7 +108,7 @@ TEST(Version, the_dll_says_what_it_is_in_its_properties) {
     EXPECT_EQ(info.value(english, "InternalName"), "gen_zolmirak_lyrics");
 
     // The name the player lists stays as it was.
-    HMODULE module = LoadLibraryA(pluginDllPath().c_str());
+    HMODULE module = LoadLibraryW(pluginDllPath().c_str());
     ASSERT_NE(module, nullptr);
     EXPECT_STREQ(pluginRecordOf(module)->description, "Zolmirak Lyrics Plugin v0.1");
     FreeLibrary(module);

@@ -6,6 +6,9 @@
 
 #include <shellapi.h>
 
+#include <cstring>
+#include <string>
+
 namespace {
 
 void deleteIconBehindThePluginsBack(HWND owner) {
@@ -14,6 +17,25 @@ void deleteIconBehindThePluginsBack(HWND owner) {
     data.hWnd = owner;
     data.uID = TRAY_ICON_UID;
     Shell_NotifyIconA(NIM_DELETE, &data);
+}
+
+// A title with a letter beyond ASCII from each script that this ANSI code
+// page has, in its bytes: text that an ANSI window keeps as it is, whatever
+// the code page (a byte of 1252 may be half a character of 932).
+std::string titleInThisCodePage() {
+    std::string title = "Player";
+    const bool utf8 = GetACP() == CP_UTF8; // which takes no flags and no default
+    for (const wchar_t *letter : {L"\u00e9", L"\u0410", L"\u65e5"}) {
+        char bytes[8];
+        BOOL lost = FALSE;
+        int length = WideCharToMultiByte(CP_ACP, utf8 ? 0 : WC_NO_BEST_FIT_CHARS, letter, 1, bytes,
+                                         sizeof bytes, nullptr, utf8 ? nullptr : &lost);
+        if (length > 0 && !lost) {
+            title += ' ';
+            title.append(bytes, length);
+        }
+    }
+    return title;
 }
 
 } // namespace
@@ -61,11 +83,13 @@ TEST_P(MainWindowKind, keeps_its_kind_and_text_and_gets_its_procedure_back) {
         GetWindowTextW(host.window, back, 64);
         EXPECT_STREQ(back, title);
     } else {
-        const char title[] = "Player \xE9 \xC0"; // bytes of the ANSI code page
-        SetWindowTextA(host.window, title);
+        const std::string title = titleInThisCodePage();
+        SetWindowTextA(host.window, title.c_str());
         char back[64] = "";
         GetWindowTextA(host.window, back, sizeof back);
-        EXPECT_STREQ(back, title);
+        EXPECT_EQ(std::string(back), title);
+        EXPECT_GT(title.size(), std::strlen("Player"))
+            << "no letter beyond ASCII in this code page";
     }
 
     size_t mark = host.openedUrls.size();
