@@ -1,6 +1,7 @@
 #include "kit_runner.h"
 
 #include "own_process.h"
+#include "test_host.h"
 #include "test_report.h"
 
 #include <windows.h>
@@ -57,16 +58,6 @@ std::vector<std::string> allTestNames() {
         }
     }
     return names;
-}
-
-std::wstring folderOf(const std::wstring &path) {
-    return path.substr(0, path.find_last_of(L'\\') + 1);
-}
-
-std::wstring programPath() {
-    wchar_t path[MAX_PATH] = L"";
-    GetModuleFileNameW(nullptr, path, MAX_PATH);
-    return path;
 }
 
 std::wstring tempFolder() {
@@ -238,17 +229,21 @@ std::string summaryLine(const std::vector<TestRecord> &records) {
            " failed, " + std::to_string(counts[SKIPPED]) + " skipped";
 }
 
+std::string utf8Of(const std::wstring &text) {
+    int bytes = WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), nullptr, 0, nullptr,
+                                    nullptr);
+    std::string utf8(bytes, '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), &utf8[0], bytes, nullptr,
+                        nullptr);
+    return utf8;
+}
+
+// What the tests report is text of the ANSI code page.
 std::string toUtf8(const std::string &ansi) {
-    if (ansi.empty()) {
-        return ansi;
-    }
     int wide = MultiByteToWideChar(CP_ACP, 0, ansi.data(), int(ansi.size()), nullptr, 0);
     std::wstring text(wide, L'\0');
     MultiByteToWideChar(CP_ACP, 0, ansi.data(), int(ansi.size()), &text[0], wide);
-    int bytes = WideCharToMultiByte(CP_UTF8, 0, text.data(), wide, nullptr, 0, nullptr, nullptr);
-    std::string utf8(bytes, '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), wide, &utf8[0], bytes, nullptr, nullptr);
-    return utf8;
+    return utf8Of(text);
 }
 
 std::string xmlEscaped(const std::string &ansi) {
@@ -344,7 +339,7 @@ bool writeFile(const std::wstring &path, const std::string &text) {
 // read-only (a network share, a CD, Program Files). Returns the path of the
 // text file, without its extension, or an empty string.
 std::wstring writeResults(const std::vector<TestRecord> &records) {
-    for (const std::wstring &folder : {folderOf(programPath()), tempFolder()}) {
+    for (const std::wstring &folder : {programFolder(), tempFolder()}) {
         const std::wstring base = folder + L"plugin_tests-results";
         if (writeFile(base + L".txt", plainText(records)) &&
             writeFile(base + L".xml", junitXml(records))) {
@@ -360,12 +355,7 @@ void printWide(const std::wstring &text) {
     std::fflush(stdout);
     // A console shows every character; a pipe or file gets UTF-8.
     if (!WriteConsoleW(console, text.data(), DWORD(text.size()), &written, nullptr)) {
-        int bytes = WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), nullptr, 0,
-                                        nullptr, nullptr);
-        std::string utf8(bytes, '\0');
-        WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), &utf8[0], bytes, nullptr,
-                            nullptr);
-        std::fputs(utf8.c_str(), stdout);
+        std::fputs(utf8Of(text).c_str(), stdout);
     }
 }
 

@@ -233,31 +233,30 @@ std::wstring windowsPathFromEnvironment(const char *name) {
     return result;
 }
 
-std::wstring pluginDllPath() {
-    std::wstring path = windowsPathFromEnvironment("ZOLMIRAK_PLUGIN_DLL");
-    if (!path.empty()) {
-        return path;
-    }
+std::wstring programFolder() {
     wchar_t program[MAX_PATH] = L"";
     GetModuleFileNameW(nullptr, program, MAX_PATH);
-    path = program;
-    return path.substr(0, path.find_last_of(L'\\') + 1) + L"gen_zolmirak_lyrics.dll";
+    std::wstring path = program;
+    return path.substr(0, path.find_last_of(L'\\') + 1);
 }
 
-namespace {
+std::wstring pluginDllPath() {
+    std::wstring path = windowsPathFromEnvironment("ZOLMIRAK_PLUGIN_DLL");
+    return path.empty() ? programFolder() + L"gen_zolmirak_lyrics.dll" : path;
+}
 
-// The path in the ANSI code page, or empty if a character of it has none
-// there.
-std::string inAnsiCodePage(const wchar_t *path) {
+std::string inAnsiCodePage(const std::wstring &text) {
     const bool utf8 = GetACP() == CP_UTF8; // which takes no flags and no default
     BOOL lost = FALSE;
-    char ansi[MAX_PATH * 2];
-    int length = WideCharToMultiByte(CP_ACP, utf8 ? 0 : WC_NO_BEST_FIT_CHARS, path, -1, ansi,
-                                     sizeof ansi, nullptr, utf8 ? nullptr : &lost);
-    return length > 0 && !lost ? ansi : "";
+    const DWORD flags = utf8 ? 0 : WC_NO_BEST_FIT_CHARS;
+    BOOL *lostOrNull = utf8 ? nullptr : &lost;
+    int length = WideCharToMultiByte(CP_ACP, flags, text.data(), int(text.size()), nullptr, 0,
+                                     nullptr, lostOrNull);
+    std::string ansi(length, '\0');
+    WideCharToMultiByte(CP_ACP, flags, text.data(), int(text.size()), &ansi[0], length, nullptr,
+                        lostOrNull);
+    return lost ? "" : ansi;
 }
-
-} // namespace
 
 std::string ansiTempFolder() {
     wchar_t folder[MAX_PATH + 1] = L"";

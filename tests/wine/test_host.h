@@ -89,9 +89,16 @@ size_t countRequests(const TestHost &host, LPARAM code);
 // to Wine's drive Z:.
 std::wstring windowsPathFromEnvironment(const char *name);
 
+// This program's folder, ending in a backslash.
+std::wstring programFolder();
+
 // The plug-in DLL under test: ZOLMIRAK_PLUGIN_DLL, or the one beside this
 // program.
 std::wstring pluginDllPath();
+
+// The text in the ANSI code page, or empty if a character of it has none
+// there (no best-fit stand-ins).
+std::string inAnsiCodePage(const std::wstring &text);
 
 // The temporary folder, ending in a backslash, as the ANSI code page writes
 // it, for the settings files that the plug-in reads with the A functions: by

@@ -24,15 +24,10 @@ void deleteIconBehindThePluginsBack(HWND owner) {
 // the code page (a byte of 1252 may be half a character of 932).
 std::string titleInThisCodePage() {
     std::string title = "Player";
-    const bool utf8 = GetACP() == CP_UTF8; // which takes no flags and no default
     for (const wchar_t *letter : {L"\u00e9", L"\u0410", L"\u65e5"}) {
-        char bytes[8];
-        BOOL lost = FALSE;
-        int length = WideCharToMultiByte(CP_ACP, utf8 ? 0 : WC_NO_BEST_FIT_CHARS, letter, 1, bytes,
-                                         sizeof bytes, nullptr, utf8 ? nullptr : &lost);
-        if (length > 0 && !lost) {
-            title += ' ';
-            title.append(bytes, length);
+        const std::string bytes = inAnsiCodePage(letter);
+        if (!bytes.empty()) {
+            title += ' ' + bytes;
         }
     }
     return title;
