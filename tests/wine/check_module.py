@@ -112,9 +112,16 @@ def problems(module, size):
 
 
 def main():
+    if len(sys.argv) != 2 or sys.argv[1].startswith("-"):
+        sys.stderr.write(__doc__)
+        return 2
     path = sys.argv[1]
-    with open(path, "rb") as file:
-        data = file.read()
+    try:
+        with open(path, "rb") as file:
+            data = file.read()
+    except OSError as error:
+        sys.stderr.write("check_module.py: cannot read %s: %s\n" % (path, error.strerror))
+        return 2
     try:
         found = problems(Module(data), len(data))
     except (ValueError, struct.error, IndexError) as error:
