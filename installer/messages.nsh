@@ -1,7 +1,7 @@
 ; Every text of the installer and the uninstaller, in English and Russian.
 
-!define SETUP_DESCRIPTION_ENGLISH "${PRODUCT} ${VERSION} setup"
-!define SETUP_DESCRIPTION_RUSSIAN "Установка ${PRODUCT} ${VERSION}"
+!define SETUP_DESCRIPTION_ENGLISH "${PRODUCT} ${VERSION} setup and uninstaller"
+!define SETUP_DESCRIPTION_RUSSIAN "Установка и удаление ${PRODUCT} ${VERSION}"
 
 LangString DirectoryTitle ${LANG_ENGLISH} "Choose the Winamp folder"
 LangString DirectoryTitle ${LANG_RUSSIAN} "Выбор папки Winamp"
@@ -17,12 +17,15 @@ LangString DirectoryDestination ${LANG_RUSSIAN} "Папка Winamp"
 LangString ^DirBrowseText ${LANG_ENGLISH} "Select the folder that Winamp is installed in:"
 LangString ^DirBrowseText ${LANG_RUSSIAN} "Выберите папку, в которую установлен Winamp:"
 
+; Wine's message box cuts the last character off its widest line when that
+; line is Cyrillic, so each Russian message ends in a no-break space, which
+; shows as nothing, after its full stop.
 LangString NoPlayer ${LANG_ENGLISH} "There is no winamp.exe in$\r$\n$INSTDIR$\r$\n$\r$\nChoose the folder that Winamp is installed in."
-LangString NoPlayer ${LANG_RUSSIAN} "В папке$\r$\n$INSTDIR$\r$\nнет файла winamp.exe.$\r$\n$\r$\nВыберите папку, в которую установлен Winamp."
+LangString NoPlayer ${LANG_RUSSIAN} "В папке$\r$\n$INSTDIR$\r$\nнет файла winamp.exe.$\r$\n$\r$\nВыберите папку, в которую установлен Winamp.${U+A0}"
 LangString InUseInstall ${LANG_ENGLISH} "Winamp is running and is using the plug-in.$\r$\n$\r$\nClose Winamp, then press Retry."
-LangString InUseInstall ${LANG_RUSSIAN} "Winamp запущен и использует модуль.$\r$\n$\r$\nЗакройте Winamp и нажмите «Повтор»."
+LangString InUseInstall ${LANG_RUSSIAN} "Winamp запущен и использует модуль.$\r$\n$\r$\nЗакройте Winamp и нажмите «Повтор».${U+A0}"
 LangString CancelledInstall ${LANG_ENGLISH} "Nothing was installed.$\r$\n$\r$\nClose Winamp, then run this installer again to install the plug-in."
-LangString CancelledInstall ${LANG_RUSSIAN} "Ничего не установлено.$\r$\n$\r$\nЗакройте Winamp и запустите установку ещё раз, чтобы установить модуль."
+LangString CancelledInstall ${LANG_RUSSIAN} "Ничего не установлено.$\r$\n$\r$\nЗакройте Winamp и запустите установку ещё раз, чтобы установить модуль.${U+A0}"
 LangString CopyFailed ${LANG_ENGLISH} "The plug-in could not be copied into $INSTDIR\Plugins."
 LangString CopyFailed ${LANG_RUSSIAN} "Не удалось скопировать модуль в папку $INSTDIR\Plugins."
 
@@ -34,8 +37,8 @@ LangString FinishRun ${LANG_ENGLISH} "Start Winamp now"
 LangString FinishRun ${LANG_RUSSIAN} "Запустить Winamp"
 
 LangString InUseUninstall ${LANG_ENGLISH} "Winamp is running and is using the plug-in, so it cannot be removed.$\r$\n$\r$\nClose Winamp, then press Retry."
-LangString InUseUninstall ${LANG_RUSSIAN} "Winamp запущен и использует модуль, поэтому его нельзя удалить.$\r$\n$\r$\nЗакройте Winamp и нажмите «Повтор»."
+LangString InUseUninstall ${LANG_RUSSIAN} "Winamp запущен и использует модуль, поэтому его нельзя удалить.$\r$\n$\r$\nЗакройте Winamp и нажмите «Повтор».${U+A0}"
 LangString CancelledUninstall ${LANG_ENGLISH} "Nothing was removed.$\r$\n$\r$\nClose Winamp, then run the uninstaller again to remove the plug-in."
-LangString CancelledUninstall ${LANG_RUSSIAN} "Ничего не удалено.$\r$\n$\r$\nЗакройте Winamp и запустите удаление ещё раз, чтобы удалить модуль."
+LangString CancelledUninstall ${LANG_RUSSIAN} "Ничего не удалено.$\r$\n$\r$\nЗакройте Winamp и запустите удаление ещё раз, чтобы удалить модуль.${U+A0}"
 LangString NothingRemoved ${LANG_ENGLISH} "Nothing was removed: Winamp is using the plug-in."
 LangString NothingRemoved ${LANG_RUSSIAN} "Ничего не удалено: Winamp использует модуль."
