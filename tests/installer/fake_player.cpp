@@ -3,7 +3,9 @@
 //   winamp.exe                      leaves started.txt beside itself, as a
 //                                   sign that the finish page started it
 //   winamp.exe --hold DLL RELEASE   loads the plug-in, as the running player
-//                                   holds it, until the file RELEASE exists
+//                                   holds it, until the file RELEASE exists;
+//                                   then it writes its process id into
+//                                   RELEASE.released and ends
 #include <windows.h>
 
 #include <cstdio>
@@ -44,6 +46,17 @@ int holdPlugin(const char *dll, const char *release) {
         Sleep(100);
     }
     FreeLibrary(module);
+    // The file is free only once this process has gone: the one who waits
+    // for that learns which process to wait for here.
+    // Written whole under another name first: the name appears with its id.
+    std::string released = std::string(release) + ".released";
+    std::FILE *file = std::fopen((released + ".tmp").c_str(), "w");
+    if (file == nullptr) {
+        return 1;
+    }
+    std::fprintf(file, "%lu\n", GetCurrentProcessId());
+    std::fclose(file);
+    MoveFileA((released + ".tmp").c_str(), released.c_str());
     return 0;
 }
 

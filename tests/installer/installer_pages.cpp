@@ -156,6 +156,16 @@ bool stableScreen(Screen &screen, unsigned timeoutMs) {
 
 int shots = 0;
 
+// Waits until the file exists, or the limit has passed.
+void waitForFile(const std::string &path, int limitMs) {
+    for (int waited = 0; waited < limitMs; waited += 50) {
+        if (GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES) {
+            return;
+        }
+        Sleep(50);
+    }
+}
+
 void announce(const Screen &screen, const char *kind) {
     std::printf("== %s\n", kind);
     for (const std::string &text : screen.texts) {
@@ -177,12 +187,7 @@ void announce(const Screen &screen, const char *kind) {
         std::fclose(file);
         MoveFileA((ready + ".tmp").c_str(), ready.c_str());
     }
-    for (int waited = 0; waited < 60000; waited += 100) {
-        if (GetFileAttributesA(done.c_str()) != INVALID_FILE_ATTRIBUTES) {
-            break;
-        }
-        Sleep(100);
-    }
+    waitForFile(done, 60000);
 }
 
 HWND findDescendant(HWND window, int id) {
@@ -228,6 +233,23 @@ BOOL CALLBACK clearCheckBox(HWND child, LPARAM) {
     return TRUE;
 }
 
+// The test's player lets go of the plug-in by ending; it names its process
+// in the file once it is about to.
+void waitForPlayerToEnd(const std::string &released) {
+    waitForFile(released, 30000);
+    unsigned long id = 0;
+    if (std::FILE *file = std::fopen(released.c_str(), "r")) {
+        if (std::fscanf(file, "%lu", &id) != 1) {
+            id = 0;
+        }
+        std::fclose(file);
+    }
+    if (HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, id)) {
+        WaitForSingleObject(process, 30000);
+        CloseHandle(process);
+    }
+}
+
 void answerMessage(const Screen &box, const Options &options, bool &released) {
     HWND retry = GetDlgItem(box.window, IDRETRY);
     if (retry != nullptr && !options.releaseFile.empty() && !released) {
@@ -235,7 +257,7 @@ void answerMessage(const Screen &box, const Options &options, bool &released) {
             std::fclose(file);
         }
         released = true;
-        Sleep(1500); // the player lets go of the plug-in
+        waitForPlayerToEnd(options.releaseFile + ".released");
         click(retry);
         return;
     }

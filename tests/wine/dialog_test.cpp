@@ -134,10 +134,9 @@ TEST_F(PluginTest, config_while_the_dialog_is_open_brings_that_dialog_forward) {
                 return;
             }
             PostMessageA(host.window, HOST_ACTION_MESSAGE, 0, 0);
-            for (int waited = 0; waited < 5000 && !secondConfigReturned; waited += 20) {
+            for (int waited = 0; waited < 20000 && !secondConfigReturned; waited += 20) {
                 Sleep(20);
             }
-            Sleep(300);
             dialogsShown = countVisibleWindows(DIALOG_CLASS, DIALOG_CAPTION);
             returnedWhileOpen = secondConfigReturned && IsWindowVisible(dialog);
             for (HWND open; (open = FindWindowA(DIALOG_CLASS, DIALOG_CAPTION)) != nullptr;) {

@@ -97,13 +97,19 @@ TEST_F(PluginTest, icon_events_inside_the_open_menu_open_nothing_more) {
     size_t mark = host.openedUrls.size();
     bool menuOpened = false;
     int menusShown = 0;
+    // Posted behind the events, the host's action message reaches it once
+    // the menu's loop has dispatched them all, and a second menu opened by
+    // one of them would be on the screen by then.
+    HANDLE eventsDispatched = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    host.action = [&] { SetEvent(eventsDispatched); };
     runAlongside(
         [&] {
             menuOpened = waitForWindow(MENU_CLASS, nullptr) != nullptr;
             for (UINT event : {WM_RBUTTONDOWN, WM_CONTEXTMENU, WM_LBUTTONDOWN}) {
                 PostMessageA(host.window, WM_TRAY_NOTIFY, TRAY_ICON_UID, event);
             }
-            Sleep(700);
+            PostMessageA(host.window, HOST_ACTION_MESSAGE, 0, 0);
+            WaitForSingleObject(eventsDispatched, 20000);
             menusShown = countVisibleWindows(MENU_CLASS, nullptr);
             for (int i = 0; i < menusShown; ++i) {
                 pressKey(waitForWindow(MENU_CLASS, nullptr, 0), VK_ESCAPE);
@@ -112,7 +118,11 @@ TEST_F(PluginTest, icon_events_inside_the_open_menu_open_nothing_more) {
         },
         [&] { trayEvent(WM_RBUTTONDOWN); });
     pumpMessages();
+    host.action = nullptr;
+    CloseHandle(eventsDispatched);
     ASSERT_TRUE(menuOpened);
+    EXPECT_EQ(countMessages(host, HOST_ACTION_MESSAGE), 1u)
+        << "the menu's loop never dispatched the events";
     EXPECT_EQ(menusShown, 1) << "a second menu opened on top of the first";
     EXPECT_EQ(countMessages(host, WM_TRAY_NOTIFY), 4u) << "not every icon event reached the host";
     EXPECT_EQ(openedSince(mark), std::vector<std::string>{});

@@ -12,8 +12,4 @@ std::vector<std::string> readUrlLog();
 // and returns the URLs that came after mark (fewer if time ran out).
 std::vector<std::string> waitForUrls(size_t mark, size_t count, unsigned timeoutMs = 30000);
 
-// What reached the browser since mark, with nothing left on its way: opens
-// a marker URL of its own and waits for it, then returns the URLs before it.
-std::vector<std::string> urlsOpenedSince(size_t mark);
-
 #endif
