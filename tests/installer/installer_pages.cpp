@@ -217,6 +217,9 @@ void browseOnce(const Screen &page) {
         if (stableScreen(dialog, 3000) && dialog.window != page.window) {
             announce(dialog, "browse");
             PostMessageA(dialog.window, WM_COMMAND, IDCANCEL, 0);
+            for (int waited = 0; IsWindow(dialog.window) && waited < 30000; waited += 50) {
+                Sleep(50);
+            }
             return;
         }
     }
@@ -312,7 +315,6 @@ int walk(const Options &options, HANDLE process) {
         if (options.browse && !browsed && findDescendant(screen.window, ID_FOLDER) != nullptr) {
             browsed = true;
             browseOnce(screen);
-            Sleep(500);
         }
         if (options.noRun) {
             EnumChildWindows(screen.window, clearCheckBox, 0);
