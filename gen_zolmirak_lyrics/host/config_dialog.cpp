@@ -10,7 +10,7 @@ namespace {
 // may quit at one of the owner's messages that this sends (WM_CANCELMODE,
 // WM_ENABLE). A dialog made after quit ends before it is shown.
 void onInitDialog(HWND dialog) {
-    if (!pluginState.running) {
+    if (pluginState.stage != STAGE_RUNNING) {
         EndDialog(dialog, 0);
         return;
     }
@@ -24,7 +24,7 @@ void onInitDialog(HWND dialog) {
 // quit, a click that is still on its way changes nothing: the setting is
 // saved and nothing would remove the icon again.
 void onCommand(HWND dialog, WORD id) {
-    if (id == IDC_ENABLED && pluginState.running) {
+    if (id == IDC_ENABLED && pluginState.stage == STAGE_RUNNING) {
         pluginState.enabled = static_cast<int>(IsDlgButtonChecked(dialog, IDC_ENABLED));
         refreshTrayIcon();
     }
@@ -41,7 +41,7 @@ void onCommand(HWND dialog, WORD id) {
 // front instead. The dialog's loop is a frame of the module's that the host
 // may quit inside.
 void pluginConfig() {
-    if (!pluginState.running) {
+    if (pluginState.stage != STAGE_RUNNING) {
         return;
     }
     if (pluginState.configDialog != nullptr) {
@@ -49,7 +49,7 @@ void pluginConfig() {
         return;
     }
     ++pluginState.activeFrames;
-    DialogBoxParamA(plugin.hDllInstance, MAKEINTRESOURCEA(IDD_CONFIG), plugin.hwndParent,
+    DialogBoxParamA(plugin.hDllInstance, MAKEINTRESOURCEA(IDD_CONFIG), pluginState.mainWindow,
                     configDialogProc, 0);
     --pluginState.activeFrames;
     pluginState.configDialog = nullptr;

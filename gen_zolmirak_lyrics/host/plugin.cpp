@@ -11,17 +11,29 @@ namespace {
 
 // A host that reloads its plug-ins, or has faults of its own, may call init
 // again: while running that would subclass the window a second time and
-// the hook would call itself. After quit it starts afresh.
+// the hook would call itself, and a second window would take the first
+// one's icon and hook with it. After quit it starts afresh. Init's frame is
+// on the stack while the host answers its requests, and a quit there stops
+// it before the hook and the icon.
 int pluginInit() {
-    if (pluginState.running) {
+    if (pluginState.stage != STAGE_STOPPED) {
         return 0;
     }
+    pluginState.stage = STAGE_STARTING;
+    ++pluginState.activeFrames;
+    pluginState.mainWindow = plugin.hwndParent;
     loadSettings();
-    detectMaxUrlLength();
-    watchForNewTaskbar();
-    installMainWindowHook();
-    pluginState.running = true;
-    refreshTrayIcon();
+    if (pluginState.stage == STAGE_STARTING) {
+        forgetHookOutsideChain();
+    }
+    if (pluginState.stage == STAGE_STARTING) {
+        detectMaxUrlLength();
+        watchForNewTaskbar();
+        installMainWindowHook();
+        pluginState.stage = STAGE_RUNNING;
+        refreshTrayIcon();
+    }
+    --pluginState.activeFrames;
     return 0;
 }
 
@@ -32,30 +44,41 @@ void keepModuleLoaded() {
                        reinterpret_cast<LPCSTR>(&plugin), &self);
 }
 
-// Only a running plug-in has anything to save: a second quit would store
-// the flag it already cleared, and a quit before init has no INI path yet.
 // The host may free the module as soon as quit returns. It must not while
 // a frame of the module is on the stack: the hook, inside whose call of the
 // host's procedure the host quits (on WM_CLOSE, WM_ENDSESSION, its Exit
-// command), or the menu's, the dialog's or the shell's message loop, which
-// are ended here but return only later. Nor while the hook stays in the
-// window's chain below another subclass.
+// command), init waiting for the host's answer, or the menu's, the dialog's
+// or the shell's message loop, which are ended here but return only later.
+// Nor while the hook stays in the window's chain below another subclass.
+void keepLoadedWhileNeeded() {
+    if (pluginState.activeFrames > 0 || pluginState.prevWndProc != nullptr) {
+        keepModuleLoaded();
+    }
+}
+
+// Only a running plug-in has anything to save: a second quit would store
+// the flag it already cleared, and a quit before init has no INI path yet,
+// nor one during init, which has not read the setting.
 void pluginQuit() {
-    if (!pluginState.running) {
+    if (pluginState.stage == STAGE_STARTING) {
+        pluginState.enabled = 0;
+        pluginState.stage = STAGE_STOPPED;
+        keepLoadedWhileNeeded();
+        return;
+    }
+    if (pluginState.stage != STAGE_RUNNING) {
         return;
     }
     saveSettings();
     // Cleared, the flag also stops a search that the host quits inside of,
     // in its answer to the title requests, before it reaches the shell.
     pluginState.enabled = 0;
-    pluginState.running = false;
+    pluginState.stage = STAGE_STOPPED;
     closeTrayMenu();
     closeConfigDialog();
     refreshTrayIcon();
     removeMainWindowHook();
-    if (pluginState.activeFrames > 0 || pluginState.prevWndProc != nullptr) {
-        keepModuleLoaded();
-    }
+    keepLoadedWhileNeeded();
 }
 
 } // namespace

@@ -1,9 +1,9 @@
 #include "tray_icon.h"
 
-#include "main_window_hook.h"
 #include "plugin.h"
 #include "resource.h"
 #include "search_commands.h"
+#include "tray_notify.h"
 
 #include <shellapi.h>
 
@@ -19,7 +19,7 @@ const char TRAY_TIP[] = "Show Zolmirak Lyrics";
 void deleteTrayIcon() {
     NOTIFYICONDATAA data = {};
     data.cbSize = NOTIFYICONDATAA_V1_SIZE;
-    data.hWnd = plugin.hwndParent;
+    data.hWnd = pluginState.mainWindow;
     data.uID = TRAY_ICON_UID;
     Shell_NotifyIconA(NIM_DELETE, &data);
 }
@@ -27,7 +27,7 @@ void deleteTrayIcon() {
 void addTrayIcon() {
     NOTIFYICONDATAA data = {};
     data.cbSize = NOTIFYICONDATAA_V1_SIZE;
-    data.hWnd = plugin.hwndParent;
+    data.hWnd = pluginState.mainWindow;
     data.uID = TRAY_ICON_UID;
     data.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
     data.uCallbackMessage = WM_TRAY_NOTIFY;
@@ -61,8 +61,15 @@ void showTrayMenu(HWND hwnd) {
     for (const SearchCommand &command : searchCommands) {
         InsertMenuA(menu, 0xFFFFFFFF, MF_BYPOSITION | MF_STRING, command.id, command.menuLabel);
     }
-    // Without this the menu stays open when the user clicks elsewhere.
+    // Without this the menu stays open when the user clicks elsewhere. It
+    // activates a window that is not in front, as the host's is at every
+    // click on the icon, and the host may quit at one of the messages that
+    // this sends it: no menu then.
     SetForegroundWindow(hwnd);
+    if (pluginState.stage != STAGE_RUNNING) {
+        DestroyMenu(menu);
+        return;
+    }
     pluginState.menuOpen = true;
     TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_BOTTOMALIGN, cursor.x, cursor.y, 0, hwnd, nullptr);
     pluginState.menuOpen = false;

@@ -4,8 +4,6 @@
 
 #include <windows.h>
 
-#define TRAY_ICON_UID 1024
-
 // Shows the icon while the plug-in is enabled and removes it otherwise.
 void refreshTrayIcon();
 

@@ -8,10 +8,10 @@
 
 void runSearch(HWND hwnd, unsigned short commandId) {
     LRESULT index = SendMessageA(hwnd, WM_WA_IPC, 0, IPC_GETLISTPOS);
-    const char *title =
-        reinterpret_cast<const char *>(SendMessageA(hwnd, WM_WA_IPC, index, IPC_GETPLAYLISTTITLE));
-    // No title (an empty playlist, say) reads as an empty one: the site
-    // searches then show the lyrics site's own results.
+    const char *title = hostTextOf(SendMessageA(hwnd, WM_WA_IPC, index, IPC_GETPLAYLISTTITLE));
+    // No title (an empty playlist, say, or an answer that is no address)
+    // reads as an empty one: the site searches then show the lyrics site's
+    // own results.
     const char *query = queryTextOf(title != nullptr ? title : "");
     if (pluginState.enabled == 0) {
         return;

@@ -13,14 +13,15 @@ const char FALLBACK_INI_FILE[] = "winamp.ini";
 
 } // namespace
 
+// The host may quit inside its answer, and free the path it gave: a quit
+// before init has finished leaves the setting unread.
 void loadSettings() {
-    LRESULT answer = SendMessageA(plugin.hwndParent, WM_WA_IPC, 0, IPC_GETINIFILE);
-    // Below 65536 it cannot be an address: the host does not know the request.
-    if (static_cast<ULONG_PTR>(answer) < 0x10000) {
-        pluginState.iniPath = FALLBACK_INI_FILE;
-    } else {
-        pluginState.iniPath = reinterpret_cast<const char *>(answer);
+    LRESULT answer = SendMessageA(pluginState.mainWindow, WM_WA_IPC, 0, IPC_GETINIFILE);
+    if (pluginState.stage != STAGE_STARTING) {
+        return;
     }
+    const char *hostPath = hostTextOf(answer);
+    pluginState.iniPath = hostPath != nullptr ? hostPath : FALLBACK_INI_FILE;
     pluginState.enabled = static_cast<int>(GetPrivateProfileIntA(
         SETTINGS_SECTION, ENABLED_KEY, pluginState.enabled, pluginState.iniPath));
 }

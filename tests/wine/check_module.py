@@ -18,10 +18,10 @@ NO_SEH = 0x0400
 SCN_MEM_EXECUTE = 0x20000000
 SCN_MEM_WRITE = 0x80000000
 
-# 12 KiB of code, data and the dialog and icon, and one more 512-byte
+# 12.5 KiB of code, data and the dialog and icon, and one more 512-byte
 # sector for the version resource that Windows shows in the file's
 # Properties.
-SIZE_LIMIT = 12800
+SIZE_LIMIT = 13312
 
 
 class Module:

@@ -9,11 +9,10 @@
 // TITLE_HEX is the title's Windows-1251 bytes in hexadecimal, which passes
 // any command line unchanged; an x before it keeps an empty title a word
 // of its own.
-#include "main_window_hook.h"
 #include "modal_driver.h"
 #include "resource.h"
 #include "test_host.h"
-#include "tray_icon.h"
+#include "tray_notify.h"
 #include "url_log.h"
 
 #include <cstdio>

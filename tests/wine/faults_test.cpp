@@ -1,6 +1,7 @@
 #include "plugin_fixture.h"
 
 #include "modal_driver.h"
+#include "own_process.h"
 #include "search_commands.h"
 
 namespace {
@@ -51,31 +52,34 @@ TEST_F(PluginTest, survives_a_main_window_it_cannot_subclass) {
     DeleteFileA(fallback.c_str());
 }
 
-// Pins the module for the rest of the process, so it comes last; CTest runs
-// each test in a process of its own.
+// Pins the module for the rest of the process, which is its own: the tests
+// after it in the same run would find the module still loaded.
 TEST_F(PluginTest, stays_in_memory_when_another_subclass_sits_on_top_at_quit) {
-    setStoredEnabled("1");
-    start();
-    subclassOnTop(host.window);
-    quit();
-    EXPECT_EQ(windowProcedureOf(host.window), laterSubclass) << "the later subclass was cut out";
-    unloadPlugin(host);
-    EXPECT_NE(GetModuleHandleA("gen_zolmirak_lyrics.dll"), nullptr)
-        << "unloaded while its hook is still called";
+    runEachRowInItsOwnProcess(1, [&](size_t) {
+        setStoredEnabled("1");
+        start();
+        subclassOnTop(host.window);
+        quit();
+        EXPECT_EQ(windowProcedureOf(host.window), laterSubclass)
+            << "the later subclass was cut out";
+        unloadPlugin(host);
+        EXPECT_NE(GetModuleHandleA("gen_zolmirak_lyrics.dll"), nullptr)
+            << "unloaded while its hook is still called";
 
-    // From now on the hook only passes messages on: no menu, no requests.
-    host.messages.clear();
-    size_t mark = host.openedUrls.size();
-    bool menuOpened = false;
-    runAlongside([&] { menuOpened = closesIfItOpens("#32768", nullptr, 1500); },
-                 [&] {
-                     SendMessageA(host.window, WM_TRAY_NOTIFY, TRAY_ICON_UID, WM_RBUTTONDOWN);
-                     sendEverythingTheHookHandles(host.window);
-                 });
-    EXPECT_FALSE(menuOpened);
-    EXPECT_EQ(SendMessageA(host.window, HOST_ECHO_MESSAGE, 0, 0), HOST_ECHO_RESULT);
-    EXPECT_EQ(openedSince(mark), std::vector<std::string>{});
-    EXPECT_EQ(countMessages(host, WM_COMMAND), 1u);
-    EXPECT_EQ(countMessages(host, WM_TRAY_NOTIFY), 3u);
-    EXPECT_EQ(countMessages(host, WM_WA_IPC), 0u) << "the host still got requests after quit";
+        // From now on the hook only passes messages on: no menu, no requests.
+        host.messages.clear();
+        size_t mark = host.openedUrls.size();
+        bool menuOpened = false;
+        runAlongside([&] { menuOpened = closesIfItOpens("#32768", nullptr, 1500); },
+                     [&] {
+                         SendMessageA(host.window, WM_TRAY_NOTIFY, TRAY_ICON_UID, WM_RBUTTONDOWN);
+                         sendEverythingTheHookHandles(host.window);
+                     });
+        EXPECT_FALSE(menuOpened);
+        EXPECT_EQ(SendMessageA(host.window, HOST_ECHO_MESSAGE, 0, 0), HOST_ECHO_RESULT);
+        EXPECT_EQ(openedSince(mark), std::vector<std::string>{});
+        EXPECT_EQ(countMessages(host, WM_COMMAND), 1u);
+        EXPECT_EQ(countMessages(host, WM_TRAY_NOTIFY), 3u);
+        EXPECT_EQ(countMessages(host, WM_WA_IPC), 0u) << "the host still got requests after quit";
+    });
 }

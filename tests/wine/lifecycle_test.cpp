@@ -11,11 +11,13 @@ namespace {
 enum Step {
     INIT,
     QUIT,
-    CONFIG,          // the dialog may open only while the plug-in runs
-    SUBCLASS_ON_TOP, // another plug-in subclasses the main window after this one
-    STORE_ENABLED,   // BEN=1 written into the settings file meanwhile
-    DESTROY_WINDOW,  // the host destroys its main window before it stops its plug-ins
-    RELOAD,          // the host frees the plug-in and loads it again for a new main window
+    CONFIG,             // the dialog may open only while the plug-in runs
+    SUBCLASS_ON_TOP,    // another plug-in subclasses the main window after this one
+    TAKE_SUBCLASS_DOWN, // and takes its subclass down again, whatever came after it
+    INIT_ELSEWHERE,     // the record names another window, and init comes again
+    STORE_ENABLED,      // BEN=1 written into the settings file meanwhile
+    DESTROY_WINDOW,     // the host destroys its main window before it stops its plug-ins
+    RELOAD,             // the host frees the plug-in and loads it again for a new main window
 };
 
 struct CallOrder {
@@ -50,6 +52,19 @@ const CallOrder callOrders[] = {
      true,
      "1",
      true},
+    {"init again for another window", "1", {INIT, INIT_ELSEWHERE}, true, "1", true},
+    {"a hook kept below another subclass, its window destroyed, then a reload for a new one",
+     "1",
+     {INIT, SUBCLASS_ON_TOP, QUIT, DESTROY_WINDOW, RELOAD},
+     true,
+     "1",
+     false},
+    {"init again after a subclass below the hook took itself down",
+     "1",
+     {SUBCLASS_ON_TOP, INIT, TAKE_SUBCLASS_DOWN, QUIT, INIT},
+     true,
+     "1",
+     false},
 };
 
 // Whether config opened a dialog; one that opens is closed with Esc.
@@ -76,6 +91,9 @@ TEST_F(PluginTest, init_and_quit_in_any_order_keep_the_host_and_the_setting_soun
         ASSERT_TRUE(loadPlugin(host, pluginDllPath(), false));
         ASSERT_TRUE(catchShellCalls(host));
         bool running = false;
+        bool subclassed = false; // is another subclass on the window?
+        bool pinned = false;     // by a hook left in a window's chain
+        HWND another = nullptr;
         for (Step step : order.steps) {
             switch (step) {
             case INIT:
@@ -84,6 +102,7 @@ TEST_F(PluginTest, init_and_quit_in_any_order_keep_the_host_and_the_setting_soun
                 break;
             case QUIT:
                 host.plugin->quit();
+                pinned = pinned || (running && subclassed);
                 running = false;
                 break;
             case CONFIG:
@@ -91,7 +110,21 @@ TEST_F(PluginTest, init_and_quit_in_any_order_keep_the_host_and_the_setting_soun
                 break;
             case SUBCLASS_ON_TOP:
                 subclassOnTop(host.window);
+                subclassed = true;
                 break;
+            case TAKE_SUBCLASS_DOWN:
+                takeSubclassDown(host.window);
+                break;
+            case INIT_ELSEWHERE: {
+                another =
+                    CreateWindowA("STATIC", "", 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
+                const WNDPROC own = windowProcedureOf(another);
+                host.plugin->hwndParent = another;
+                EXPECT_EQ(host.plugin->init(), 0);
+                EXPECT_FALSE(trayIconShown(another, TRAY_ICON_UID)) << "the icon moved";
+                EXPECT_EQ(windowProcedureOf(another), own) << "the other window was subclassed";
+                break;
+            }
             case STORE_ENABLED:
                 setStoredEnabled("1");
                 break;
@@ -100,8 +133,9 @@ TEST_F(PluginTest, init_and_quit_in_any_order_keep_the_host_and_the_setting_soun
                 break;
             case RELOAD:
                 unloadPlugin(host);
-                EXPECT_EQ(GetModuleHandleA(MODULE_NAME), nullptr)
+                EXPECT_EQ(GetModuleHandleA(MODULE_NAME) == nullptr, !pinned)
                     << "kept loaded with nothing of it on the stack or in a window's chain";
+                subclassed = false;
                 ASSERT_TRUE(createHostWindow(host));
                 ASSERT_TRUE(loadPlugin(host, pluginDllPath()));
                 ASSERT_TRUE(catchShellCalls(host));
@@ -123,5 +157,8 @@ TEST_F(PluginTest, init_and_quit_in_any_order_keep_the_host_and_the_setting_soun
         EXPECT_FALSE(iconShown());
         unloadPlugin(host);
         EXPECT_EQ(GetModuleHandleA(MODULE_NAME) == nullptr, order.freed);
+        if (another != nullptr) {
+            DestroyWindow(another);
+        }
     });
 }

@@ -1,6 +1,7 @@
 #include "plugin_fixture.h"
 
 #include "modal_driver.h"
+#include "own_process.h"
 #include "query_text.h"
 #include "search_commands.h"
 
@@ -160,4 +161,48 @@ TEST_F(PluginTest, quit_and_unload_inside_the_menu_leave_the_host_running) {
     EXPECT_EQ(openedSince(mark), std::vector<std::string>{});
     EXPECT_EQ(reinterpret_cast<WNDPROC>(GetWindowLongA(host.window, GWL_WNDPROC)), hostWindowProc);
     EXPECT_EQ(SendMessageA(host.window, HOST_ECHO_MESSAGE, 0, 0), HOST_ECHO_RESULT);
+}
+
+// On Windows the taskbar is in front at every click on the icon, so the
+// menu's SetForegroundWindow activates the player's window, which gets these
+// before the call returns; a player may quit and free the plug-in at any.
+TEST_F(PluginTest, quit_and_unload_while_the_menu_brings_the_player_forward_show_no_menu) {
+    struct ActivationMessage {
+        const char *name;
+        UINT message;
+    };
+    const ActivationMessage messages[] = {{"WM_NCACTIVATE", WM_NCACTIVATE},
+                                          {"WM_ACTIVATE", WM_ACTIVATE},
+                                          {"WM_SETFOCUS", WM_SETFOCUS}};
+    runEachRowInItsOwnProcess(std::size(messages), [&](size_t row) {
+        SCOPED_TRACE(messages[row].name);
+        setStoredEnabled("1");
+        start();
+        HWND front = CreateWindowA("STATIC", "In front of the player", WS_POPUP | WS_VISIBLE, 400,
+                                   40, 200, 80, nullptr, nullptr, nullptr, nullptr);
+        SetForegroundWindow(front);
+        if (GetForegroundWindow() != front) {
+            DestroyWindow(front);
+            GTEST_SKIP() << "this Windows keeps the test's own window from the foreground";
+        }
+        host.actionMessage = messages[row].message;
+        host.action = [&] {
+            if (host.plugin != nullptr) {
+                quit();
+                unloadPlugin(host);
+            }
+        };
+        bool menuOpened = false;
+        runAlongside([&] { menuOpened = closesIfItOpens(MENU_CLASS, nullptr, 1500); },
+                     [&] { trayEvent(WM_RBUTTONDOWN); });
+        pumpMessages();
+        DestroyWindow(front);
+        ASSERT_EQ(host.plugin, nullptr) << "the player got no " << messages[row].name;
+        EXPECT_FALSE(menuOpened) << "a menu opened after quit";
+        EXPECT_NE(GetModuleHandleA(MODULE_NAME), nullptr) << "freed under the menu's frame";
+        EXPECT_EQ(windowProcedureOf(host.window), hostWindowProc);
+        EXPECT_FALSE(iconShown());
+        EXPECT_EQ(countMessages(host, WM_COMMAND), 0u);
+        EXPECT_EQ(SendMessageA(host.window, HOST_ECHO_MESSAGE, 0, 0), HOST_ECHO_RESULT);
+    });
 }

@@ -13,8 +13,10 @@ namespace {
 const char ROW_VARIABLE[] = "ZOLMIRAK_TEST_ROW";
 
 // A row's run ends with this code when it passed: a crash may end a process
-// under Wine with 0 (a stack overflow does), never with this.
+// under Wine with 0 (a stack overflow does), never with this. A row that
+// could not run here ends with the other, and the test is skipped, not passed.
 const int ROW_PASSED = 0x600D;
+const int ROW_SKIPPED = 0x5C1B;
 
 // A row takes a second or two; a hung one is stopped well before the test's
 // own limit, so the test can still report it.
@@ -65,10 +67,13 @@ void runEachRowInItsOwnProcess(size_t rows, const std::function<void(size_t)> &r
     if (GetEnvironmentVariableA(ROW_VARIABLE, chosen, sizeof chosen) > 0) {
         row(std::strtoul(chosen, nullptr, 10));
         std::fflush(stdout);
-        std::exit(testing::Test::HasFailure() ? 1 : ROW_PASSED);
+        std::exit(testing::Test::HasFailure()  ? 1
+                  : testing::Test::IsSkipped() ? ROW_SKIPPED
+                                               : ROW_PASSED);
     }
     const testing::TestInfo *test = testing::UnitTest::GetInstance()->current_test_info();
     const std::string filter = std::string(test->test_suite_name()) + "." + test->name();
+    std::string skipped;
     for (size_t i = 0; i < rows; ++i) {
         SetEnvironmentVariableA(ROW_VARIABLE, std::to_string(i).c_str());
         ProgramRun run = runThisProgramWith(filter, ROW_TIME_LIMIT_MS);
@@ -76,9 +81,14 @@ void runEachRowInItsOwnProcess(size_t rows, const std::function<void(size_t)> &r
         EXPECT_TRUE(run.started) << "row " << i << " did not start, error " << run.exitCode;
         EXPECT_FALSE(run.timedOut)
             << "row " << i << " did not end within " << ROW_TIME_LIMIT_MS / 1000 << " s";
-        if (run.started && !run.timedOut) {
+        if (run.started && !run.timedOut && run.exitCode == DWORD(ROW_SKIPPED)) {
+            skipped += (skipped.empty() ? "" : ", ") + std::to_string(i);
+        } else if (run.started && !run.timedOut) {
             EXPECT_EQ(run.exitCode, DWORD(ROW_PASSED))
                 << "row " << i << " failed, exit code 0x" << std::hex << run.exitCode;
         }
+    }
+    if (!skipped.empty() && !testing::Test::HasFailure()) {
+        GTEST_SKIP() << "row " << skipped << " could not run here (its output says why)";
     }
 }

@@ -3,9 +3,8 @@
 #ifndef ZOLMIRAK_TESTS_PLUGIN_FIXTURE_H
 #define ZOLMIRAK_TESTS_PLUGIN_FIXTURE_H
 
-#include "main_window_hook.h"
 #include "test_host.h"
-#include "tray_icon.h"
+#include "tray_notify.h"
 
 #include <gtest/gtest.h>
 

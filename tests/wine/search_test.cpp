@@ -97,14 +97,25 @@ TEST_F(PluginTest, disabled_opens_nothing_for_any_id_yet_the_host_gets_both_requ
     EXPECT_EQ(countRequests(host, IPC_GETPLAYLISTTITLE), 5u);
 }
 
+// An empty playlist has no title; a host that does not know the request
+// answers a small number, which is no address to read.
 TEST_F(PluginTest, a_missing_title_opens_the_site_search_without_a_song) {
-    host.script.nullTitle = true;
     setStoredEnabled("1");
     start();
+    const std::string withoutSong = std::string(SEARCH_URL_PREFIX) + searchCommands[0].urlText;
+    for (LRESULT answer : {0x0, 0x1, 0xFFFF}) {
+        SCOPED_TRACE(answer);
+        host.script.titleAnswer = answer;
+        size_t mark = host.openedUrls.size();
+        trayEvent(WM_LBUTTONDOWN);
+        EXPECT_EQ(openedSince(mark), std::vector<std::string>{withoutSong});
+    }
+    host.script.titleAnswer.reset();
     size_t mark = host.openedUrls.size();
     trayEvent(WM_LBUTTONDOWN);
     EXPECT_EQ(openedSince(mark),
-              std::vector<std::string>{std::string(SEARCH_URL_PREFIX) + searchCommands[0].urlText});
+              std::vector<std::string>{expectedUrl(ID_OFFICIAL_SITE, host.script.title.c_str())})
+        << "a press after them does not search";
 }
 
 // Wine's shell kills the caller on URLs of 984 characters or more; the

@@ -10,12 +10,16 @@ const char HOST_WINDOW_CLASS[] = "ZolmirakTestHostMain";
 const wchar_t HOST_WINDOW_CLASS_W[] = L"ZolmirakTestHostMainUnicode";
 
 LRESULT answerRequest(TestHost &host, WPARAM wParam, LPARAM code) {
+    if (host.insideRequest) {
+        host.insideRequest(code);
+    }
     switch (code) {
     case IPC_GETLISTPOS:
         return host.script.listPos;
     case IPC_GETPLAYLISTTITLE:
         host.titleRequests.push_back(wParam);
-        return host.script.nullTitle ? 0 : reinterpret_cast<LRESULT>(host.script.title.c_str());
+        return host.script.titleAnswer.value_or(
+            reinterpret_cast<LRESULT>(host.script.title.c_str()));
     case IPC_GETINIFILE:
         return host.script.iniPath.empty() ? host.script.iniAnswer
                                            : reinterpret_cast<LRESULT>(host.script.iniPath.c_str());
@@ -129,6 +133,10 @@ LRESULT CALLBACK laterSubclass(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
 void subclassOnTop(HWND window) {
     procedureBelowLaterSubclass = reinterpret_cast<WNDPROC>(
         SetWindowLongA(window, GWL_WNDPROC, reinterpret_cast<LONG>(laterSubclass)));
+}
+
+void takeSubclassDown(HWND window) {
+    SetWindowLongA(window, GWL_WNDPROC, reinterpret_cast<LONG>(procedureBelowLaterSubclass));
 }
 
 bool createHostWindow(TestHost &host, bool unicode) {

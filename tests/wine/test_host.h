@@ -7,12 +7,13 @@
 #include "winamp_sdk.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 struct HostScript {
     std::string title = "Artist - Song"; // the current entry's title, in Windows-1251
-    bool nullTitle = false;              // answer IPC_GETPLAYLISTTITLE with NULL
+    std::optional<LRESULT> titleAnswer;  // IPC_GETPLAYLISTTITLE's answer instead of the title
     int listPos = 3;
     std::string iniPath;   // the settings file the host names; empty: answer iniAnswer
     LRESULT iniAnswer = 0; // what a host that does not know IPC_GETINIFILE answers
@@ -44,6 +45,7 @@ struct TestHost {
     std::function<void()> action;        // run on actionMessage, which the host then answers 0
     std::vector<std::string> openedUrls; // what the plug-in handed to the shell, once caught
     std::function<void()> insideShell;   // run inside each caught shell call
+    std::function<void(LPARAM code)> insideRequest; // run inside each request, before the answer
 };
 
 // The host's own window procedures, as the plug-in finds them: one for an
@@ -58,6 +60,9 @@ WNDPROC windowProcedureOf(HWND window);
 // subclassOnTop; it only passes messages on.
 LRESULT CALLBACK laterSubclass(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 void subclassOnTop(HWND window);
+// That subclass takes itself down, putting back the procedure it found,
+// whatever has subclassed the window since.
+void takeSubclassDown(HWND window);
 
 // A main window of the host's, registered with RegisterClassW if unicode.
 bool createHostWindow(TestHost &host, bool unicode = false);

@@ -9,45 +9,84 @@
 
 namespace {
 
-// Messages on which players stop their plug-ins.
-struct QuitMessage {
+// Messages on which players stop their plug-ins, and the host's answers to
+// the search's requests, inside which a player may stop them as well.
+struct QuitMoment {
     const char *name;
-    UINT message;
+    UINT message; // sent to the main window
     WPARAM wParam;
+    LPARAM lParam;
+    LPARAM request; // 0: quit at the message itself; else inside the answer to this request
 };
 
-const QuitMessage quitMessages[] = {
-    {"WM_CLOSE", WM_CLOSE, 0},
-    {"WM_DESTROY", WM_DESTROY, 0},
-    {"WM_ENDSESSION", WM_ENDSESSION, TRUE},
-    {"the player's Exit command", WM_COMMAND, 40001},
+const QuitMoment quitMoments[] = {
+    {"WM_CLOSE", WM_CLOSE, 0, 0, 0},
+    {"WM_DESTROY", WM_DESTROY, 0, 0, 0},
+    {"WM_ENDSESSION", WM_ENDSESSION, TRUE, 0, 0},
+    {"the player's Exit command", WM_COMMAND, 40001, 0, 0},
+    {"the title request of a left press", WM_TRAY_NOTIFY, TRAY_ICON_UID, WM_LBUTTONDOWN,
+     IPC_GETPLAYLISTTITLE},
+    {"the position request of a command", WM_COMMAND, ID_ALL_GOOGLE, 0, IPC_GETLISTPOS},
 };
 
 } // namespace
 
 // The hook's frame is below the host's handler: returning into a freed
-// module there crashes the player at exit.
+// module there crashes the player at exit. A search that the host quits
+// inside of opens nothing.
 TEST_F(PluginTest, quit_and_unload_inside_a_main_window_message_leave_the_host_running) {
-    runEachRowInItsOwnProcess(std::size(quitMessages) * 2, [&](size_t row) {
-        const QuitMessage &quitMessage = quitMessages[row / 2];
+    runEachRowInItsOwnProcess(std::size(quitMoments) * 2, [&](size_t row) {
+        const QuitMoment &moment = quitMoments[row / 2];
         const bool unicode = row % 2 == 1;
-        SCOPED_TRACE(std::string(quitMessage.name) + (unicode ? ", Unicode" : ", ANSI"));
+        SCOPED_TRACE(std::string(moment.name) + (unicode ? ", Unicode" : ", ANSI"));
         destroyHostWindow(host);
         ASSERT_TRUE(createHostWindow(host, unicode));
         const WNDPROC own = unicode ? hostWindowProcW : hostWindowProc;
         setStoredEnabled("1");
         start();
-        host.actionMessage = quitMessage.message;
-        host.action = [&] {
+        auto quitAndUnload = [&] {
             quit();
             unloadPlugin(host);
         };
-        SendMessageA(host.window, quitMessage.message, quitMessage.wParam, 0);
-        EXPECT_EQ(countMessages(host, quitMessage.message), 1u);
+        if (moment.request == 0) {
+            host.actionMessage = moment.message;
+            host.action = quitAndUnload;
+        } else {
+            host.insideRequest = [&](LPARAM code) {
+                if (code == moment.request && host.plugin != nullptr) {
+                    quitAndUnload();
+                }
+            };
+        }
+        SendMessageA(host.window, moment.message, moment.wParam, moment.lParam);
+        EXPECT_EQ(countMessages(host, moment.message), 1u);
         EXPECT_EQ(windowProcedureOf(host.window), own) << "quit did not put the procedure back";
         EXPECT_NE(GetModuleHandleA(MODULE_NAME), nullptr) << "freed under the hook's frame";
         EXPECT_EQ(storedEnabled(iniPath), "1");
         EXPECT_FALSE(iconShown());
+        EXPECT_EQ(host.openedUrls, std::vector<std::string>{}) << "a search opened after quit";
+        EXPECT_EQ(SendMessageA(host.window, HOST_ECHO_MESSAGE, 0, 0), HOST_ECHO_RESULT);
+    });
+}
+
+// Init asks the host for its settings file, and a host may quit and free
+// the plug-in in its answer: init's frame is still on the stack.
+TEST_F(PluginTest, quit_and_unload_inside_inits_request_leave_the_host_running) {
+    runEachRowInItsOwnProcess(1, [&](size_t) {
+        setStoredEnabled("1");
+        host.insideRequest = [&](LPARAM code) {
+            if (code == IPC_GETINIFILE && host.plugin != nullptr) {
+                quit();
+                unloadPlugin(host);
+            }
+        };
+        ASSERT_TRUE(loadPlugin(host, pluginDllPath()));
+        EXPECT_NE(GetModuleHandleA(MODULE_NAME), nullptr) << "freed under init's frame";
+        EXPECT_EQ(windowProcedureOf(host.window), hostWindowProc) << "subclassed after quit";
+        EXPECT_FALSE(iconShown()) << "an icon shown after quit";
+        EXPECT_EQ(storedEnabled(iniPath), "1") << "a quit before the setting was read wrote it";
+        trayEvent(WM_LBUTTONDOWN);
+        EXPECT_EQ(host.openedUrls, std::vector<std::string>{});
         EXPECT_EQ(SendMessageA(host.window, HOST_ECHO_MESSAGE, 0, 0), HOST_ECHO_RESULT);
     });
 }
