@@ -1,0 +1,310 @@
+// Looks for host sequences that break what the plug-in promises: seeded
+// random sequences of what a host may do, each run in a process of its own
+// against the real DLL, and a failing one cut down to the fewest steps that
+// still fail, with the command line that runs it again.
+//   host_sequences [--sequences N] [--seconds S] [--seed S] [--no-shrink]
+//                  [--expect-failure]
+//   host_sequences --run SEED [--steps I,J,...]
+// The DLL is ZOLMIRAK_PLUGIN_DLL's, or the one beside this program. Exit
+// code 0: no sequence failed (with --expect-failure: one did, which is what
+// a DLL with a fault put back must give); 1: the other; 2: a wrong argument.
+#include "host_sequence.h"
+#include "sequence_run.h"
+#include "test_host.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A crash may end a process under Wine with 0: a run passed only if it
+// also said so as its last line.
+const char PASSED_LINE[] = "passed\n";
+const DWORD RUN_TIME_LIMIT_MS = 30000;
+const int MOST_SHRINK_RUNS = 300;
+
+const char USAGE[] =
+    "usage: host_sequences [--sequences N] [--seconds S] [--seed S] [--no-shrink]\n"
+    "                      [--expect-failure]\n"
+    "       host_sequences --run SEED [--steps I,J,...]\n";
+
+struct ChildRun {
+    bool passed;
+    std::string result; // what broke, or how the process ended
+};
+
+std::string stepList(const std::vector<size_t> &steps) {
+    std::string text;
+    for (size_t step : steps) {
+        text += (text.empty() ? "" : ",") + std::to_string(step);
+    }
+    return text;
+}
+
+// This program again, in a job that ends it with everything it started,
+// for one sequence; its output is read as it comes.
+ChildRun runChild(uint32_t seed, const std::vector<size_t> &steps) {
+    wchar_t program[MAX_PATH];
+    GetModuleFileNameW(nullptr, program, MAX_PATH);
+    std::string arguments = " --run " + std::to_string(seed);
+    if (!steps.empty()) {
+        arguments += " --steps " + stepList(steps);
+    }
+    std::wstring commandLine =
+        L"\"" + std::wstring(program) + L"\"" + std::wstring(arguments.begin(), arguments.end());
+
+    SECURITY_ATTRIBUTES inheritable = {sizeof inheritable, nullptr, TRUE};
+    HANDLE readEnd, writeEnd;
+    CreatePipe(&readEnd, &writeEnd, &inheritable, 0);
+    SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdOutput = writeEnd;
+    startup.hStdError = writeEnd;
+    PROCESS_INFORMATION process = {};
+    HANDLE job = CreateJobObjectW(nullptr, nullptr);
+    JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits = {};
+    limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+    SetInformationJobObject(job, JobObjectExtendedLimitInformation, &limits, sizeof limits);
+    if (!CreateProcessW(program, &commandLine[0], nullptr, nullptr, TRUE, CREATE_SUSPENDED, nullptr,
+                        nullptr, &startup, &process)) {
+        CloseHandle(readEnd);
+        CloseHandle(writeEnd);
+        CloseHandle(job);
+        return {false, "could not start a run (error " + std::to_string(GetLastError()) + ")"};
+    }
+    AssignProcessToJobObject(job, process.hProcess);
+    ResumeThread(process.hThread);
+    CloseHandle(writeEnd);
+
+    std::string output;
+    const DWORD started = GetTickCount();
+    bool ended = false;
+    bool timedOut = false;
+    for (;;) {
+        DWORD available = 0;
+        if (PeekNamedPipe(readEnd, nullptr, 0, nullptr, &available, nullptr) && available > 0) {
+            char buffer[4096];
+            DWORD got = 0;
+            ReadFile(readEnd, buffer, sizeof buffer, &got, nullptr);
+            output.append(buffer, got);
+            continue;
+        }
+        if (ended) {
+            break;
+        }
+        ended = WaitForSingleObject(process.hProcess, 5) == WAIT_OBJECT_0;
+        if (!ended && GetTickCount() - started > RUN_TIME_LIMIT_MS) {
+            timedOut = true;
+            TerminateJobObject(job, 1);
+            WaitForSingleObject(process.hProcess, 5000);
+            break;
+        }
+    }
+    DWORD exitCode = 0;
+    GetExitCodeProcess(process.hProcess, &exitCode);
+    CloseHandle(readEnd);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    CloseHandle(job);
+
+    if (timedOut) {
+        return {false, "the run hung: it had not ended after " +
+                           std::to_string(RUN_TIME_LIMIT_MS / 1000) + " s"};
+    }
+    for (size_t at; (at = output.find("\r\n")) != std::string::npos;) {
+        output.erase(at, 1);
+    }
+    const size_t length = sizeof PASSED_LINE - 1;
+    if (exitCode == 0 && output.size() >= length &&
+        output.compare(output.size() - length, length, PASSED_LINE) == 0) {
+        return {true, ""};
+    }
+    const size_t failed = output.rfind("FAILED: ");
+    if (failed != std::string::npos) {
+        std::string line = output.substr(failed + 8);
+        return {false, line.substr(0, line.find_first_of("\r\n"))};
+    }
+    char code[64];
+    std::snprintf(code, sizeof code, "the host's process died (exit code 0x%08lX)",
+                  static_cast<unsigned long>(exitCode));
+    return {false, code};
+}
+
+// The fewest of the sequence's steps that still fail, found by taking out
+// ever smaller runs of them while the rest still fails.
+std::vector<size_t> shrink(uint32_t seed, std::vector<size_t> steps, std::string *result) {
+    int runs = 0;
+    for (size_t chunk = steps.size() / 2; chunk >= 1 && runs < MOST_SHRINK_RUNS;) {
+        bool removed = false;
+        for (size_t start = 0; start < steps.size() && runs < MOST_SHRINK_RUNS;) {
+            std::vector<size_t> candidate(steps.begin(), steps.begin() + start);
+            candidate.insert(candidate.end(), steps.begin() + std::min(steps.size(), start + chunk),
+                             steps.end());
+            ++runs;
+            ChildRun run = candidate.empty() ? ChildRun{true, ""} : runChild(seed, candidate);
+            if (!run.passed) {
+                steps = candidate;
+                *result = run.result;
+                removed = true;
+            } else {
+                start += chunk;
+            }
+        }
+        if (!removed) {
+            chunk /= 2;
+        }
+    }
+    return steps;
+}
+
+std::wstring dllPath() {
+    return pluginDllPath();
+}
+
+int runOne(uint32_t seed, const std::vector<size_t> &steps) {
+    const Sequence sequence = generateSequence(seed);
+    std::printf("sequence %lu, settings entry \"%s\":\n", static_cast<unsigned long>(seed),
+                sequence.storedBefore.c_str());
+    for (size_t i = 0; i < sequence.actions.size(); ++i) {
+        if (steps.empty() || std::find(steps.begin(), steps.end(), i) != steps.end()) {
+            std::printf("  %zu. %s\n", i + 1, describe(sequence.actions[i]).c_str());
+        }
+    }
+    std::string failure;
+    const bool passed = runSequence(sequence, steps, dllPath(), &failure);
+    if (passed) {
+        std::printf("%s", PASSED_LINE);
+    } else {
+        std::printf("FAILED: %s\n", failure.c_str());
+    }
+    std::fflush(stdout);
+    return passed ? 0 : 1;
+}
+
+void reportFailure(uint32_t seed, const ChildRun &run, bool shrinking) {
+    const Sequence sequence = generateSequence(seed);
+    std::vector<size_t> steps;
+    for (size_t i = 0; i < sequence.actions.size(); ++i) {
+        steps.push_back(i);
+    }
+    std::printf("sequence %lu failed: %s\n", static_cast<unsigned long>(seed), run.result.c_str());
+    std::string result = run.result;
+    if (shrinking) {
+        steps = shrink(seed, steps, &result);
+        std::printf("the shortest part of it that still fails, %zu of its %zu steps: %s\n",
+                    steps.size(), sequence.actions.size(), result.c_str());
+    }
+    std::printf("  settings entry before: \"%s\"\n", sequence.storedBefore.c_str());
+    for (size_t step : steps) {
+        std::printf("  %zu. %s\n", step + 1, describe(sequence.actions[step]).c_str());
+    }
+    std::printf("run it again: scripts/explore-host-sequences --run %lu --steps %s\n",
+                static_cast<unsigned long>(seed), stepList(steps).c_str());
+}
+
+bool parseNumber(const char *text, unsigned long *value) {
+    char *end = nullptr;
+    *value = std::strtoul(text, &end, 10);
+    return end != text && *end == '\0';
+}
+
+bool parseSteps(const char *text, std::vector<size_t> *steps) {
+    for (const char *p = text; *p != '\0';) {
+        char *end = nullptr;
+        steps->push_back(std::strtoul(p, &end, 10));
+        if (end == p || (*end != ',' && *end != '\0')) {
+            return false;
+        }
+        p = *end == ',' ? end + 1 : end;
+    }
+    return !steps->empty();
+}
+
+int usage(const char *problem) {
+    std::fprintf(stderr, "host_sequences: %s\n%s", problem, USAGE);
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    unsigned long sequences = 100;
+    unsigned long seconds = 0;
+    unsigned long seed = 1;
+    bool shrinking = true;
+    bool expectFailure = false;
+    bool single = false;
+    std::vector<size_t> steps;
+    for (int i = 1; i < argc; ++i) {
+        const std::string option = argv[i];
+        const bool hasValue = i + 1 < argc;
+        unsigned long value = 0;
+        if (option == "--help") {
+            std::printf("%s", USAGE);
+            return 0;
+        } else if (option == "--no-shrink") {
+            shrinking = false;
+        } else if (option == "--expect-failure") {
+            expectFailure = true;
+        } else if (option == "--steps" && hasValue) {
+            if (!parseSteps(argv[++i], &steps)) {
+                return usage("--steps takes step numbers from 0, separated by commas");
+            }
+        } else if ((option == "--sequences" || option == "--seconds" || option == "--seed" ||
+                    option == "--run") &&
+                   hasValue && parseNumber(argv[i + 1], &value)) {
+            ++i;
+            if (option == "--sequences") {
+                sequences = value;
+            } else if (option == "--seconds") {
+                seconds = value;
+            } else {
+                seed = value;
+                single = single || option == "--run";
+            }
+        } else {
+            return usage(("a wrong argument: " + option).c_str());
+        }
+    }
+    if (single) {
+        return runOne(uint32_t(seed), steps);
+    }
+
+    // Wine's virtual desktop closes once no window is left on it, and a run
+    // that starts while it closes dies of an X error; a window of this
+    // program's, never shown, keeps it open between the runs.
+    HWND keepDesktop =
+        CreateWindowA("STATIC", "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
+    const DWORD started = GetTickCount();
+    unsigned long ran = 0;
+    for (; ran < sequences; ++ran) {
+        if (seconds != 0 && GetTickCount() - started >= seconds * 1000) {
+            break;
+        }
+        const uint32_t current = uint32_t(seed + ran);
+        ChildRun run = runChild(current, {});
+        if (!run.passed) {
+            std::printf("found in sequence %lu of the run, after %.1f s\n", ran + 1,
+                        (GetTickCount() - started) / 1000.0);
+            reportFailure(current, run, shrinking);
+            DestroyWindow(keepDesktop);
+            return expectFailure ? 0 : 1;
+        }
+    }
+    DestroyWindow(keepDesktop);
+    const double elapsed = (GetTickCount() - started) / 1000.0;
+    std::printf("%lu host sequences from seed %lu passed in %.1f s: %.1f sequences per second\n",
+                ran, seed, elapsed, elapsed > 0 ? ran / elapsed : 0.0);
+    if (expectFailure) {
+        std::printf("expected a failure, and none came\n");
+    }
+    return expectFailure ? 1 : 0;
+}

@@ -1,0 +1,73 @@
+// A sequence of what a host may do to the plug-in, made from a seed: the
+// same seed gives the same sequence on every machine.
+#ifndef ZOLMIRAK_TESTS_EXPLORER_HOST_SEQUENCE_H
+#define ZOLMIRAK_TESTS_EXPLORER_HOST_SEQUENCE_H
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+enum ActionKind {
+    ACT_LOAD,                 // LoadLibrary, the record asked for and filled for the current window
+    ACT_FREE,                 // FreeLibrary
+    ACT_INIT,                 // the record's init
+    ACT_QUIT,                 // the record's quit
+    ACT_CONFIG,               // the record's config, with the dialog worked as arg says
+    ACT_SET_PARENT,           // the record's hwndParent set to the current window
+    ACT_NEW_WINDOW,           // a new main window (Unicode if arg is odd) becomes the current one
+    ACT_DESTROY_WINDOW,       // DestroyWindow of the current window
+    ACT_SUBCLASS_ON,          // another plug-in subclasses the current window
+    ACT_SUBCLASS_OFF,         // and takes its subclass down, whatever came after it
+    ACT_LEFT_PRESS,           // the icon's left press on the current window
+    ACT_RIGHT_PRESS,          // the icon's right press, with the menu worked as arg says
+    ACT_COMMAND,              // a WM_COMMAND with one of COMMAND_IDS
+    ACT_TASKBAR_CREATED,      // the shell lost every icon and says so
+    ACT_FOREGROUND_ELSEWHERE, // another window comes to the front
+    ACT_TITLE,                // what the host answers for the title from now on
+    ACT_KIND_COUNT
+};
+
+// What a right press's menu gets (arg % MENU_PLANS): an item chosen
+// (0 to 2), Esc, or icon events and a command sent inside it, then Esc.
+const unsigned MENU_PLANS = 5;
+const unsigned MENU_DISMISSED = 3;
+const unsigned MENU_EVENTS_INSIDE = 4;
+
+// The dialog's plan: arg % 4 clicks on the box, closed with Enter if bit 2
+// is set and with Esc otherwise, and a left press inside it if bit 3 is.
+// The title's: arg % 4 is one of TITLE_KINDS.
+enum TitleKind { TITLE_SHORT, TITLE_LONG, TITLE_NULL, TITLE_SMALL_NUMBER };
+
+extern const unsigned short COMMAND_IDS[6];
+
+struct Action {
+    ActionKind kind;
+    uint32_t arg;    // the kind's own choice
+    uint32_t quitAt; // 0, or: quit and free the plug-in at the host's Nth message in this step
+    uint32_t seed;   // for the bytes of a title
+};
+
+struct Sequence {
+    uint32_t seed;
+    std::string storedBefore; // the settings file's entry at the start; empty: none
+    std::vector<Action> actions;
+};
+
+// A small, fast generator whose output is the same everywhere.
+struct SplitMix {
+    uint64_t state;
+    uint32_t next();
+    uint32_t below(uint32_t bound) {
+        return next() % bound;
+    }
+};
+
+Sequence generateSequence(uint32_t seed);
+
+// A title of that kind for the host to answer with; for TITLE_NULL and
+// TITLE_SMALL_NUMBER, the number in *answer instead.
+std::string titleFor(const Action &action, uintptr_t *answer);
+
+std::string describe(const Action &action);
+
+#endif

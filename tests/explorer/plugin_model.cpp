@@ -1,0 +1,154 @@
+#include "plugin_model.h"
+
+#include <cstdlib>
+
+namespace {
+
+// GetPrivateProfileInt's reading of an entry, or the default without one.
+int readEntry(const std::string &entry, int byDefault) {
+    return entry.empty() ? byDefault : std::atoi(entry.c_str());
+}
+
+} // namespace
+
+// The chain from the window's procedure down to the host's: the hook is in
+// it only while its own window's chain leads to it.
+bool PluginModel::hookReached(int w) const {
+    if (!alive(w) || w != hooked) {
+        return false;
+    }
+    const WindowModel &window = windows[w];
+    if (window.top == PROC_HOOK) {
+        return true;
+    }
+    return window.top == PROC_OTHER && window.belowOther == PROC_HOOK;
+}
+
+bool PluginModel::otherReached(int w) const {
+    if (!alive(w) || !windows[w].otherOn) {
+        return false;
+    }
+    const WindowModel &window = windows[w];
+    return window.top == PROC_OTHER ||
+           (window.top == PROC_HOOK && w == hooked && belowHook == PROC_OTHER);
+}
+
+bool PluginModel::acts(int w) const {
+    return running && nested == 0 && w == served && hookReached(w);
+}
+
+void PluginModel::beginInit(bool hostNamesItsFile) {
+    if (running || starting) {
+        return;
+    }
+    starting = true;
+    served = recordParent;
+    settingsFile = hostNamesItsFile ? FILE_HOSTS : FILE_FALLBACK;
+}
+
+// A hook kept from an earlier run is used again only where messages still
+// reach it; otherwise, and for a window that is gone, init starts afresh.
+// It serves one chain: while it is still in another live window's, the new
+// main window is not subclassed.
+void PluginModel::endInit() {
+    if (!starting) {
+        return;
+    }
+    starting = false;
+    enabled = readEntry(stored[settingsFile], enabled);
+    if (hooked >= 0 && !hookReached(hooked)) {
+        hooked = -1;
+    }
+    if (hooked < 0 && alive(served)) {
+        hooked = served;
+        belowHook = windows[served].top;
+        windows[served].top = PROC_HOOK;
+    }
+    running = true;
+    if (alive(served)) {
+        windows[served].icon = enabled != 0;
+    }
+}
+
+// Quit saves the flag, removes the icon and puts the window's procedure
+// back while the hook is on top; below another subclass the hook stays and
+// so does the module. Inside a message a frame of the plug-in may be on the
+// stack, and the module may stay either way. A quit during init stops it
+// with nothing saved.
+void PluginModel::quit(bool insideAMessage) {
+    if (starting) {
+        starting = false;
+        enabled = 0;
+        mayBePinned = true;
+        return;
+    }
+    if (!running) {
+        return;
+    }
+    stored[settingsFile] = std::to_string(enabled);
+    enabled = 0;
+    running = false;
+    if (alive(served)) {
+        windows[served].icon = false;
+    }
+    if (hooked >= 0 && !alive(hooked)) {
+        hooked = -1;
+    } else if (hooked >= 0 && windows[hooked].top == PROC_HOOK) {
+        windows[hooked].top = belowHook;
+        hooked = -1;
+    } else if (hooked >= 0) {
+        mayBePinned = true;
+    }
+    mayBePinned = mayBePinned || insideAMessage;
+}
+
+void PluginModel::click(bool checked) {
+    if (!running) {
+        return;
+    }
+    enabled = checked ? 1 : 0;
+    if (alive(served)) {
+        windows[served].icon = enabled != 0;
+    }
+}
+
+// The shell's broadcast reaches the hook on whichever window holds it, and
+// the icon comes back on the window the plug-in serves.
+void PluginModel::taskbarCreated(int w) {
+    if (running && hookReached(w) && alive(served)) {
+        windows[served].icon = enabled != 0;
+    }
+}
+
+void PluginModel::subclassOn(int w) {
+    WindowModel &window = windows[w];
+    window.belowOther = window.top;
+    window.top = PROC_OTHER;
+    window.otherOn = true;
+}
+
+// The other plug-in puts back what it found, cutting out whatever
+// subclassed the window after it.
+void PluginModel::subclassOff(int w) {
+    WindowModel &window = windows[w];
+    window.top = window.belowOther;
+    window.otherOn = false;
+}
+
+void PluginModel::destroyWindow(int w) {
+    windows[w].alive = false;
+    windows[w].icon = false;
+}
+
+void PluginModel::unloaded() {
+    starting = false;
+    running = false;
+    enabled = 0;
+    served = -1;
+    hooked = -1;
+    mayBePinned = false;
+}
+
+bool PluginModel::chainHoldsHook() const {
+    return hooked >= 0 && hookReached(hooked);
+}

@@ -1,0 +1,778 @@
+#include "sequence_run.h"
+
+#include "plugin_model.h"
+#include "query_text.h"
+#include "resource.h"
+#include "search_commands.h"
+#include "test_host.h"
+#include "tray_notify.h"
+
+#include <shellapi.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+
+namespace {
+
+const char ANSI_CLASS[] = "ZolmirakExplorerHost";
+const wchar_t UNICODE_CLASS[] = L"ZolmirakExplorerHostUnicode";
+const char SECTION[] = "Zolmirak Lyrics Plugin";
+const char FALLBACK_INI[] = "winamp.ini";
+const LRESULT LIST_POSITION = 3;
+const size_t MOST_WINDOWS = 6;
+
+// Messages the driver sends carry a serial number where the plug-in does not
+// look (the high words of an icon event's lParam and of a command's wParam),
+// and the host answers each with its own result: so it can tell that each
+// reached the host's procedure once, and that the host's answer came back.
+const UINT ECHO_MESSAGE = WM_APP + 7;
+const LRESULT TAGGED_RESULT = 0x7E000000;
+
+// A menu or dialog left open this long is a hang.
+const DWORD MODAL_LIMIT_MS = 4000;
+
+struct HostWindow {
+    HWND hwnd;
+    bool unicode;
+    WNDPROC belowOther; // what the other plug-in's subclass passes messages to
+};
+
+struct Search {
+    bool asked = false; // a press or command was sent that may start one
+    int window = -1;
+    unsigned short command = 0;
+    int started = 0; // position requests seen
+    bool titleAnswered = false;
+    bool mayOpen = false; // running and enabled when the title's answer went back
+    std::string url;      // what it must open then
+    int opened = 0;
+};
+
+struct Run {
+    PluginModel model;
+    std::vector<HostWindow> windows;
+    int current = -1;
+    HWND bystander = nullptr;
+    std::wstring dllPath;
+    std::wstring dllName;
+    HMODULE module = nullptr;
+    winampGeneralPurposePlugin *record = nullptr;
+    TestHost shell; // only its catching of the plug-in's shell calls
+    std::string iniPath;
+    std::string title;
+    uintptr_t titleAnswer = 0; // used instead of the title's address when set
+    bool titleIsText = true;
+    UINT taskbarCreated = 0;
+    // The step.
+    const Action *action = nullptr;
+    size_t step = 0;
+    unsigned messages = 0;
+    bool quitInjected = false;
+    bool injectionArmed = false; // only while the step's action runs
+    Search search;
+    bool menuAllowed = false;
+    int menusOpened = 0;
+    int menusWorked = 0;
+    DWORD menuSince = 0;
+    unsigned short menuChoice = 0;
+    int hostCommands = 0; // WM_COMMANDs without a serial: the menu's choices
+    HWND dialogWorked = nullptr;
+    DWORD dialogSince = 0;
+    bool dialogSeen = false;
+    uint16_t serial = 0;
+    std::map<uint16_t, int> hostSeen;
+    std::map<uint16_t, int> otherSeen;
+    std::string failure;
+};
+
+Run run;
+
+void fail(const std::string &what) {
+    if (run.failure.empty()) {
+        run.failure = run.action != nullptr ? "step " + std::to_string(run.step + 1) + " (" +
+                                                  describe(*run.action) + "): " + what
+                                            : "at the end, after the host's quit and free: " + what;
+    }
+}
+
+int windowIndex(HWND hwnd) {
+    for (size_t i = 0; i < run.windows.size(); ++i) {
+        if (run.windows[i].hwnd == hwnd && run.model.windows[i].alive) {
+            return int(i);
+        }
+    }
+    return -1;
+}
+
+uint16_t serialOf(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_TRAY_NOTIFY) {
+        return HIWORD(lParam);
+    }
+    if (message == WM_COMMAND) {
+        return HIWORD(wParam);
+    }
+    if (message == ECHO_MESSAGE || (message == run.taskbarCreated && message != 0)) {
+        return uint16_t(wParam);
+    }
+    return 0;
+}
+
+bool moduleLoaded() {
+    return GetModuleHandleW(run.dllName.c_str()) != nullptr;
+}
+
+// The host quits and frees the plug-in inside the message it got.
+void injectQuit() {
+    run.quitInjected = true;
+    if (!run.model.loaded) {
+        return;
+    }
+    run.model.quit(true);
+    run.record->quit();
+    FreeLibrary(run.module);
+    run.model.loaded = false;
+    run.record = nullptr;
+    run.module = nullptr;
+}
+
+std::string expectedUrl(unsigned short command, const char *title) {
+    const bool wine = GetProcAddress(GetModuleHandleA("ntdll.dll"), "wine_get_version") != nullptr;
+    SearchUrl url;
+    if (!buildSearchUrl(command, queryTextOf(title), url,
+                        wine ? MAX_URL_LENGTH_UNDER_WINE : MAX_URL_LENGTH)) {
+        return "";
+    }
+    return url;
+}
+
+LRESULT answerRequest(WPARAM wParam, LPARAM code) {
+    switch (code) {
+    case IPC_GETINIFILE:
+        return reinterpret_cast<LRESULT>(run.iniPath.c_str());
+    case IPC_GETLISTPOS:
+        return LIST_POSITION;
+    case IPC_GETPLAYLISTTITLE:
+        if (wParam != WPARAM(LIST_POSITION)) {
+            fail("the title was asked for entry " + std::to_string(wParam));
+        }
+        run.search.titleAnswered = true;
+        run.search.mayOpen = run.model.running && run.model.enabled != 0;
+        run.search.url = expectedUrl(run.search.command, run.titleIsText ? run.title.c_str() : "");
+        return run.titleIsText ? reinterpret_cast<LRESULT>(run.title.c_str())
+                               : LRESULT(run.titleAnswer);
+    }
+    return 0;
+}
+
+// A search starts with the position request, which the host may quit in:
+// whether the plug-in may ask at all is told as the request arrives.
+void onSearchStart(int w) {
+    if (!run.search.asked || run.search.window != w) {
+        fail("the plug-in asked for the title when no press or command of its own came");
+    } else if (!run.model.acts(w)) {
+        fail(std::string("the plug-in asked for the title though it ") +
+             (!run.model.running     ? "is not running"
+              : run.model.nested > 0 ? "is handling another event"
+                                     : "does not serve this window"));
+    }
+    ++run.search.started;
+}
+
+void onMenuOpening() {
+    ++run.menusOpened;
+    run.menuSince = GetTickCount();
+    if (run.model.running && !run.menuAllowed) {
+        fail("a menu opened where the plug-in must not act");
+    }
+}
+
+LRESULT hostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, bool unicode) {
+    const int w = windowIndex(hwnd);
+    if (w >= 0) {
+        ++run.messages;
+        if (message == WM_WA_IPC && lParam == IPC_GETLISTPOS) {
+            onSearchStart(w);
+        }
+        if (run.injectionArmed && run.action->quitAt == run.messages && !run.quitInjected) {
+            injectQuit();
+        }
+        const uint16_t serial = serialOf(message, wParam, lParam);
+        if (serial != 0) {
+            ++run.hostSeen[serial];
+            return TAGGED_RESULT | serial;
+        }
+        switch (message) {
+        case WM_WA_IPC:
+            return answerRequest(wParam, lParam);
+        case WM_INITMENUPOPUP:
+            onMenuOpening();
+            break;
+        case WM_COMMAND:
+            ++run.hostCommands;
+            return 0;
+        }
+    }
+    return unicode ? DefWindowProcW(hwnd, message, wParam, lParam)
+                   : DefWindowProcA(hwnd, message, wParam, lParam);
+}
+
+LRESULT CALLBACK hostProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    return hostMessage(hwnd, message, wParam, lParam, false);
+}
+
+LRESULT CALLBACK hostProcW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    return hostMessage(hwnd, message, wParam, lParam, true);
+}
+
+// Another plug-in's subclass: it only passes messages on.
+LRESULT otherMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, bool unicode) {
+    WNDPROC below = nullptr;
+    for (const HostWindow &window : run.windows) {
+        below = window.hwnd == hwnd ? window.belowOther : below;
+    }
+    const uint16_t serial = serialOf(message, wParam, lParam);
+    if (serial != 0) {
+        ++run.otherSeen[serial];
+    }
+    return unicode ? CallWindowProcW(below, hwnd, message, wParam, lParam)
+                   : CallWindowProcA(below, hwnd, message, wParam, lParam);
+}
+
+LRESULT CALLBACK otherProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    return otherMessage(hwnd, message, wParam, lParam, false);
+}
+
+LRESULT CALLBACK otherProcW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    return otherMessage(hwnd, message, wParam, lParam, true);
+}
+
+WNDPROC setProcedure(const HostWindow &window, WNDPROC procedure) {
+    const LONG value = reinterpret_cast<LONG>(procedure);
+    return reinterpret_cast<WNDPROC>(window.unicode
+                                         ? SetWindowLongW(window.hwnd, GWL_WNDPROC, value)
+                                         : SetWindowLongA(window.hwnd, GWL_WNDPROC, value));
+}
+
+// Sends window w a message with a serial number and checks that it reached
+// the host's procedure, and the other plug-in's while it is in the chain,
+// exactly once, and that the host's answer came back.
+void sendTagged(int w, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (!run.model.alive(w)) {
+        return;
+    }
+    run.serial = run.serial == 0xFFFF ? 1 : run.serial + 1;
+    const uint16_t serial = run.serial;
+    if (message == WM_TRAY_NOTIFY) {
+        lParam = MAKELPARAM(lParam, serial);
+    } else if (message == WM_COMMAND) {
+        wParam = MAKEWPARAM(wParam, serial);
+    } else {
+        wParam = serial;
+    }
+    const bool otherExpected = run.model.otherReached(w);
+    const LRESULT result = SendMessageA(run.windows[w].hwnd, message, wParam, lParam);
+    const std::string name = message == WM_TRAY_NOTIFY ? "an icon event"
+                             : message == WM_COMMAND   ? "a command"
+                                                       : "a message";
+    if (result != (TAGGED_RESULT | serial)) {
+        fail(name + " did not bring back the host's result");
+    }
+    if (run.hostSeen[serial] != 1) {
+        fail(name + " reached the host's procedure " + std::to_string(run.hostSeen[serial]) +
+             " times");
+    }
+    if (otherExpected && run.otherSeen[serial] != 1) {
+        fail(name + " did not reach the other plug-in's subclass once");
+    }
+}
+
+struct WindowSearch {
+    const char *className;
+    HWND found;
+};
+
+BOOL CALLBACK matchWindow(HWND hwnd, LPARAM data) {
+    WindowSearch *search = reinterpret_cast<WindowSearch *>(data);
+    char name[16] = "";
+    GetClassNameA(hwnd, name, sizeof name);
+    if (lstrcmpA(name, search->className) == 0 && IsWindowVisible(hwnd)) {
+        search->found = hwnd;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// The window of that class that this thread has open: the menu's and the
+// dialog's are of the thread that runs them, and nobody else's are looked at.
+HWND ownVisibleWindow(const char *className) {
+    WindowSearch search = {className, nullptr};
+    EnumThreadWindows(GetCurrentThreadId(), matchWindow, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+void postKey(HWND window, WORD key) {
+    const UINT scan = MapVirtualKeyA(key, MAPVK_VK_TO_VSC);
+    PostMessageA(window, WM_KEYDOWN, key, 1 | (scan << 16));
+    PostMessageA(window, WM_KEYUP, key, 1 | (scan << 16) | 0xC0000000);
+}
+
+void workMenu(HWND menu) {
+    const unsigned plan = run.action != nullptr && run.action->kind == ACT_RIGHT_PRESS
+                              ? run.action->arg % MENU_PLANS
+                              : MENU_DISMISSED;
+    if (plan < 3) {
+        for (unsigned i = 0; i <= plan; ++i) {
+            postKey(menu, VK_DOWN);
+        }
+        postKey(menu, VK_RETURN);
+        run.menuChoice = COMMAND_IDS[plan];
+        return;
+    }
+    if (plan == MENU_EVENTS_INSIDE) {
+        ++run.model.nested;
+        sendTagged(run.current, WM_TRAY_NOTIFY, TRAY_ICON_UID, WM_LBUTTONDOWN);
+        sendTagged(run.current, WM_TRAY_NOTIFY, TRAY_ICON_UID, WM_RBUTTONDOWN);
+        sendTagged(run.current, WM_COMMAND, ID_ALL_GOOGLE, 0);
+        --run.model.nested;
+    }
+    postKey(menu, VK_ESCAPE);
+}
+
+void workDialog(HWND dialog) {
+    run.dialogSeen = true;
+    run.dialogSince = GetTickCount();
+    if (!run.model.running) {
+        fail("a dialog opened after quit");
+    }
+    bool checked = IsDlgButtonChecked(dialog, IDC_ENABLED) == BST_CHECKED;
+    if (checked != (run.model.enabled != 0)) {
+        fail("the dialog's box does not show the flag");
+    }
+    const uint32_t plan = run.action->arg;
+    for (uint32_t i = 0; i < plan % 4; ++i) {
+        checked = !checked;
+        CheckDlgButton(dialog, IDC_ENABLED, checked ? BST_CHECKED : BST_UNCHECKED);
+        SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDC_ENABLED, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDC_ENABLED)));
+        run.model.click(checked);
+    }
+    if (plan & 8) {
+        run.search = Search();
+        run.search.asked = true;
+        run.search.window = run.current;
+        run.search.command = ID_OFFICIAL_SITE;
+        sendTagged(run.current, WM_TRAY_NOTIFY, TRAY_ICON_UID, WM_LBUTTONDOWN);
+    }
+    postKey(dialog, plan & 4 ? VK_RETURN : VK_ESCAPE);
+}
+
+// A thread timer, which the menu's and the dialog's loops dispatch like
+// the host's own loop: it works each menu and dialog once, and ends one
+// that stays open.
+void CALLBACK onTick(HWND, UINT, UINT_PTR, DWORD) {
+    if (HWND menu = ownVisibleWindow("#32768")) {
+        if (run.menusWorked < run.menusOpened) {
+            run.menusWorked = run.menusOpened;
+            if (!run.model.running) {
+                fail("a menu is open after quit");
+            }
+            workMenu(menu);
+        } else if (GetTickCount() - run.menuSince > MODAL_LIMIT_MS) {
+            fail("a menu stayed open");
+            EndMenu();
+        }
+    }
+    if (HWND dialog = ownVisibleWindow("#32770")) {
+        if (dialog != run.dialogWorked && run.action != nullptr && run.action->kind == ACT_CONFIG) {
+            run.dialogWorked = dialog;
+            workDialog(dialog);
+        } else if (dialog != run.dialogWorked) {
+            run.dialogWorked = dialog;
+            run.dialogSince = GetTickCount();
+            fail("a dialog opened outside config");
+        } else if (GetTickCount() - run.dialogSince > MODAL_LIMIT_MS) {
+            fail("a dialog stayed open");
+            EndDialog(dialog, 0);
+        }
+    }
+}
+
+// Inside the shell's call a browser reached through DDE runs a message
+// loop, where the next press and command arrive.
+void onShellCall() {
+    const std::string url = run.shell.openedUrls.back();
+    if (!run.search.titleAnswered || !run.search.mayOpen) {
+        fail("a URL opened that no running, enabled search asked for: " + url);
+    } else if (url != run.search.url) {
+        fail("opened " + url + " instead of " + run.search.url);
+    }
+    ++run.search.opened;
+    if (run.search.opened > 1) {
+        fail("one search opened two URLs");
+    }
+    ++run.model.nested;
+    sendTagged(run.search.window, WM_TRAY_NOTIFY, TRAY_ICON_UID, WM_LBUTTONDOWN);
+    sendTagged(run.search.window, WM_COMMAND, ID_OFFICIAL_SITE_ON_GOOGLE, 0);
+    pumpMessages();
+    --run.model.nested;
+}
+
+void pump() {
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+}
+
+void newWindow(bool unicode) {
+    if (run.windows.size() >= MOST_WINDOWS) {
+        return;
+    }
+    HWND hwnd =
+        unicode ? CreateWindowW(UNICODE_CLASS, L"Explorer's player", WS_OVERLAPPEDWINDOW, 40, 40,
+                                320, 120, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr)
+                : CreateWindowA(ANSI_CLASS, "Explorer's player", WS_OVERLAPPEDWINDOW, 40, 40, 320,
+                                120, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    if (hwnd == nullptr) {
+        fail("no new main window");
+        return;
+    }
+    ShowWindow(hwnd, SW_SHOWNOACTIVATE);
+    run.windows.push_back({hwnd, unicode, nullptr});
+    run.model.windows.push_back(WindowModel());
+    run.current = int(run.windows.size()) - 1;
+}
+
+void destroyWindow(int w) {
+    if (!run.model.alive(w)) {
+        return;
+    }
+    DestroyWindow(run.windows[w].hwnd);
+    run.model.destroyWindow(w);
+    run.current = -1;
+    for (size_t i = 0; i < run.windows.size(); ++i) {
+        run.current = run.model.alive(int(i)) ? int(i) : run.current;
+    }
+}
+
+HWND currentHwnd() {
+    return run.current >= 0 ? run.windows[run.current].hwnd : nullptr;
+}
+
+void load() {
+    if (run.model.loaded) {
+        return;
+    }
+    run.module = LoadLibraryW(run.dllPath.c_str());
+    run.record = run.module != nullptr ? pluginRecordOf(run.module) : nullptr;
+    if (run.record == nullptr) {
+        fail("the DLL does not load or has no record");
+        return;
+    }
+    run.record->hwndParent = currentHwnd();
+    run.record->hDllInstance = run.module;
+    run.shell.module = run.module;
+    if (!catchShellCalls(run.shell)) {
+        fail("the plug-in does not import ShellExecuteA");
+    }
+    run.model.loaded = true;
+    run.model.recordParent = run.current;
+}
+
+void press(UINT event) {
+    const int w = run.current;
+    run.search.asked = event == WM_LBUTTONDOWN;
+    run.search.window = w;
+    run.search.command = ID_OFFICIAL_SITE;
+    const bool acts = run.model.acts(w);
+    run.menuAllowed = acts && event != WM_LBUTTONDOWN;
+    sendTagged(w, WM_TRAY_NOTIFY, TRAY_ICON_UID, event);
+    if (event == WM_LBUTTONDOWN && acts && run.search.started != 1) {
+        fail("a left press did not search");
+    }
+    if (event != WM_LBUTTONDOWN && acts && !run.quitInjected && run.menusOpened == 0) {
+        fail("a right press showed no menu");
+    }
+    if (run.menuChoice != 0) {
+        run.search = Search();
+        run.search.asked = true;
+        run.search.window = w;
+        run.search.command = run.menuChoice;
+        const int commandsBefore = run.hostCommands;
+        const bool choiceActs = run.model.acts(w);
+        pump();
+        if (run.hostCommands != commandsBefore + 1) {
+            fail("the menu's choice did not reach the host once");
+        }
+        if (choiceActs && !run.quitInjected && run.search.started != 1) {
+            fail("the menu's choice did not search");
+        }
+    }
+}
+
+void command(unsigned short id) {
+    const int w = run.current;
+    run.search.asked = true;
+    run.search.window = w;
+    run.search.command = id;
+    const bool acts = run.model.acts(w);
+    sendTagged(w, WM_COMMAND, id, 0);
+    if (acts && run.search.started != 1) {
+        fail("a command did not ask for the title");
+    }
+}
+
+void config() {
+    if (!run.model.loaded) {
+        return;
+    }
+    // The dialog is owned by the main window: without it there is none.
+    const bool expected = run.model.running && run.model.alive(run.model.served);
+    run.dialogWorked = nullptr;
+    run.record->config();
+    pump();
+    if (expected && !run.quitInjected && !run.dialogSeen) {
+        fail("config showed no dialog");
+    }
+}
+
+void taskbarCreated() {
+    const int w = run.current;
+    if (!run.model.alive(w)) {
+        return;
+    }
+    NOTIFYICONDATAA data = {};
+    data.cbSize = NOTIFYICONDATAA_V1_SIZE;
+    data.hWnd = run.windows[w].hwnd;
+    data.uID = TRAY_ICON_UID;
+    Shell_NotifyIconA(NIM_DELETE, &data);
+    run.model.windows[w].icon = false;
+    run.model.taskbarCreated(w);
+    sendTagged(w, run.taskbarCreated, 0, 0);
+}
+
+void setTitle(const Action &action) {
+    run.title = titleFor(action, &run.titleAnswer);
+    run.titleIsText = action.arg % 4 == TITLE_SHORT || action.arg % 4 == TITLE_LONG;
+}
+
+void perform(const Action &action) {
+    switch (action.kind) {
+    case ACT_LOAD:
+        load();
+        break;
+    case ACT_FREE:
+        // A host quits a plug-in before it frees it.
+        if (run.model.loaded && !run.model.running && !run.model.starting) {
+            FreeLibrary(run.module);
+            run.model.loaded = false;
+            run.module = nullptr;
+            run.record = nullptr;
+        }
+        break;
+    case ACT_INIT:
+        if (run.model.loaded) {
+            run.model.beginInit(run.model.alive(run.model.recordParent));
+            if (run.record->init() != 0) {
+                fail("init did not return 0");
+            }
+            run.model.endInit();
+        }
+        break;
+    case ACT_QUIT:
+        if (run.model.loaded) {
+            run.record->quit();
+            run.model.quit(false);
+        }
+        break;
+    case ACT_CONFIG:
+        config();
+        break;
+    case ACT_SET_PARENT:
+        if (run.model.loaded) {
+            run.record->hwndParent = currentHwnd();
+            run.model.recordParent = run.current;
+        }
+        break;
+    case ACT_NEW_WINDOW:
+        newWindow(action.arg % 2 == 1);
+        break;
+    case ACT_DESTROY_WINDOW:
+        destroyWindow(run.current);
+        break;
+    case ACT_SUBCLASS_ON:
+        if (run.model.alive(run.current) && !run.model.windows[run.current].otherOn) {
+            HostWindow &window = run.windows[run.current];
+            window.belowOther = setProcedure(window, window.unicode ? otherProcW : otherProcA);
+            run.model.subclassOn(run.current);
+        }
+        break;
+    case ACT_SUBCLASS_OFF:
+        if (run.model.alive(run.current) && run.model.windows[run.current].otherOn) {
+            setProcedure(run.windows[run.current], run.windows[run.current].belowOther);
+            run.model.subclassOff(run.current);
+        }
+        break;
+    case ACT_LEFT_PRESS:
+        press(WM_LBUTTONDOWN);
+        break;
+    case ACT_RIGHT_PRESS:
+        press(action.arg & 8 ? WM_CONTEXTMENU : WM_RBUTTONDOWN);
+        break;
+    case ACT_COMMAND:
+        command(COMMAND_IDS[action.arg % 6]);
+        break;
+    case ACT_TASKBAR_CREATED:
+        taskbarCreated();
+        break;
+    case ACT_FOREGROUND_ELSEWHERE:
+        SetForegroundWindow(run.bystander);
+        break;
+    case ACT_TITLE:
+        setTitle(action);
+        break;
+    case ACT_KIND_COUNT:
+        break;
+    }
+}
+
+std::string storedIn(const char *file) {
+    char value[64] = "";
+    GetPrivateProfileStringA(SECTION, "BEN", "", value, sizeof value, file);
+    return value;
+}
+
+// What holds after every step, whatever happened inside it.
+void checkState() {
+    if (run.search.titleAnswered && run.search.mayOpen && run.search.opened == 0 &&
+        !run.search.url.empty()) {
+        fail("a running, enabled search opened nothing");
+    }
+    const bool present = moduleLoaded();
+    if (!run.model.loaded && !present) {
+        if (run.model.chainHoldsHook()) {
+            fail("unloaded while a window's chain still leads to its hook");
+        }
+        run.model.unloaded();
+    } else if (!run.model.loaded && !run.model.mayBePinned) {
+        fail("still loaded after FreeLibrary, with nothing of it on the stack or in a chain");
+    }
+    for (size_t w = 0; w < run.windows.size(); ++w) {
+        if (run.model.alive(int(w)) &&
+            trayIconShown(run.windows[w].hwnd, TRAY_ICON_UID) != run.model.windows[w].icon) {
+            fail(std::string(run.model.windows[w].icon ? "no icon" : "an icon") + " on window " +
+                 std::to_string(w + 1));
+        }
+        sendTagged(int(w), ECHO_MESSAGE, 0, 0);
+    }
+    if (storedIn(run.iniPath.c_str()) != run.model.stored[FILE_HOSTS]) {
+        fail("the host's settings file holds \"" + storedIn(run.iniPath.c_str()) + "\", not \"" +
+             run.model.stored[FILE_HOSTS] + "\"");
+    }
+    if (storedIn(FALLBACK_INI) != run.model.stored[FILE_FALLBACK]) {
+        fail("winamp.ini holds \"" + storedIn(FALLBACK_INI) + "\", not \"" +
+             run.model.stored[FILE_FALLBACK] + "\"");
+    }
+}
+
+LONG CALLBACK onFault(EXCEPTION_POINTERS *exception) {
+    const DWORD code = exception->ExceptionRecord->ExceptionCode;
+    if (code == EXCEPTION_ACCESS_VIOLATION || code == EXCEPTION_ILLEGAL_INSTRUCTION ||
+        code == EXCEPTION_STACK_OVERFLOW) {
+        char text[96];
+        wsprintfA(text, "a fault 0x%08lX at address 0x%08lX", code,
+                  reinterpret_cast<unsigned long>(exception->ExceptionRecord->ExceptionAddress));
+        fail(text);
+        // Said at once: the fault may end the process before the run does.
+        std::printf("FAILED: %s\n", run.failure.c_str());
+        std::fflush(stdout);
+    }
+    return EXCEPTION_CONTINUE_SEARCH;
+}
+
+void registerClasses() {
+    WNDCLASSA ansi = {};
+    ansi.hInstance = GetModuleHandleA(nullptr);
+    ansi.lpfnWndProc = hostProcA;
+    ansi.lpszClassName = ANSI_CLASS;
+    RegisterClassA(&ansi);
+    WNDCLASSW unicode = {};
+    unicode.hInstance = GetModuleHandleA(nullptr);
+    unicode.lpfnWndProc = hostProcW;
+    unicode.lpszClassName = UNICODE_CLASS;
+    RegisterClassW(&unicode);
+}
+
+// The host, as it ends: quit, the module freed, its windows gone, and
+// nothing of the run left in the settings files.
+void finish() {
+    run.action = nullptr;
+    if (run.model.loaded) {
+        run.record->quit();
+        run.model.quit(false);
+        FreeLibrary(run.module);
+        run.model.loaded = false;
+        checkState();
+    }
+    for (size_t w = 0; w < run.windows.size(); ++w) {
+        destroyWindow(int(w));
+    }
+    DestroyWindow(run.bystander);
+    DeleteFileA(run.iniPath.c_str());
+    WritePrivateProfileStringA(SECTION, nullptr, nullptr, FALLBACK_INI);
+}
+
+} // namespace
+
+bool runSequence(const Sequence &sequence, const std::vector<size_t> &keep,
+                 const std::wstring &dllPath, std::string *failure) {
+    AddVectoredExceptionHandler(1, onFault);
+    run.dllPath = dllPath;
+    run.dllName = dllPath.substr(dllPath.find_last_of(L"\\/") + 1);
+    run.taskbarCreated = RegisterWindowMessageA("TaskbarCreated");
+    run.iniPath =
+        ansiTempFolder() + "zolmirak-explorer-" + std::to_string(GetCurrentProcessId()) + ".ini";
+    if (run.iniPath.size() < 30) {
+        *failure = "the temporary folder has no name in this ANSI code page";
+        return false;
+    }
+    DeleteFileA(run.iniPath.c_str());
+    WritePrivateProfileStringA(SECTION, nullptr, nullptr, FALLBACK_INI);
+    if (!sequence.storedBefore.empty()) {
+        WritePrivateProfileStringA(SECTION, "BEN", sequence.storedBefore.c_str(),
+                                   run.iniPath.c_str());
+    }
+    run.model.stored[FILE_HOSTS] = sequence.storedBefore;
+    run.title = "Artist - Song";
+    registerClasses();
+    run.bystander = CreateWindowA("STATIC", "Another program", WS_POPUP | WS_VISIBLE, 600, 40, 200,
+                                  80, nullptr, nullptr, nullptr, nullptr);
+    newWindow(false);
+    run.shell.insideShell = onShellCall;
+    SetTimer(nullptr, 0, 10, onTick);
+
+    for (size_t i = 0; i < sequence.actions.size() && run.failure.empty(); ++i) {
+        if (!keep.empty() && std::find(keep.begin(), keep.end(), i) == keep.end()) {
+            continue;
+        }
+        run.step = i;
+        run.action = &sequence.actions[i];
+        run.messages = 0;
+        run.quitInjected = false;
+        run.search = Search();
+        run.menuAllowed = false;
+        run.menusOpened = run.menusWorked = 0;
+        run.menuChoice = 0;
+        run.dialogSeen = false;
+        run.injectionArmed = true;
+        perform(*run.action);
+        pump();
+        run.injectionArmed = false;
+        checkState();
+    }
+    finish();
+    *failure = run.failure;
+    return run.failure.empty();
+}

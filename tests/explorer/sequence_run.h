@@ -1,0 +1,17 @@
+// One host sequence, run in this process against the real DLL, with the
+// model's promises checked at every step and at every request, menu,
+// dialog and shell call inside it.
+#ifndef ZOLMIRAK_TESTS_EXPLORER_SEQUENCE_RUN_H
+#define ZOLMIRAK_TESTS_EXPLORER_SEQUENCE_RUN_H
+
+#include "host_sequence.h"
+
+#include <string>
+
+// Runs the sequence's actions whose indexes are listed (all of them if
+// keep is empty) with the DLL at dllPath. Returns true if every promise
+// held; otherwise false, with the first broken one in *failure.
+bool runSequence(const Sequence &sequence, const std::vector<size_t> &keep,
+                 const std::wstring &dllPath, std::string *failure);
+
+#endif
