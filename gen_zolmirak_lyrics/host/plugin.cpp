@@ -59,11 +59,10 @@ void keepLoadedWhileNeeded() {
 // Only a running plug-in has anything to save: a second quit would store
 // the flag it already cleared, and a quit before init has no INI path yet,
 // nor one during init, which has not read the setting.
-void pluginQuit() {
+void stopPlugin() {
     if (pluginState.stage == STAGE_STARTING) {
         pluginState.enabled = 0;
         pluginState.stage = STAGE_STOPPED;
-        keepLoadedWhileNeeded();
         return;
     }
     if (pluginState.stage != STAGE_RUNNING) {
@@ -78,6 +77,17 @@ void pluginQuit() {
     closeConfigDialog();
     refreshTrayIcon();
     removeMainWindowHook();
+}
+
+// Quit's own frame counts too: while the shell removes the icon, messages
+// that other threads send the main window are dispatched (another program
+// taking the foreground deactivates it), and a host may quit and free the
+// module again inside one of them. That quit, which has nothing left to
+// stop, still keeps the module while a frame of it is on the stack.
+void pluginQuit() {
+    ++pluginState.activeFrames;
+    stopPlugin();
+    --pluginState.activeFrames;
     keepLoadedWhileNeeded();
 }
 

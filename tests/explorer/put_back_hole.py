@@ -52,7 +52,6 @@ HOLES = {
          "    if (pluginState.stage == STAGE_STARTING) {\n"
          "        pluginState.enabled = 0;\n"
          "        pluginState.stage = STAGE_STOPPED;\n"
-         "        keepLoadedWhileNeeded();\n"
          "        return;\n",
          "    if (pluginState.stage == STAGE_STARTING) {\n"
          "        return;\n"),

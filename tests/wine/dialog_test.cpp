@@ -159,35 +159,38 @@ TEST_F(PluginTest, config_while_the_dialog_is_open_brings_that_dialog_forward) {
 // click that reaches the dialog after quit, before its loop ends, must not
 // bring back an icon that nothing removes.
 TEST_F(PluginTest, quit_and_unload_inside_the_dialog_leave_the_host_running) {
-    setStoredEnabled("1");
-    start();
-    host.action = [&] {
-        quit();
-        // Two clicks: the box ends ticked, as it was.
-        HWND box = GetDlgItem(FindWindowA(DIALOG_CLASS, DIALOG_CAPTION), IDC_ENABLED);
-        SendMessageA(box, BM_CLICK, 0, 0);
-        SendMessageA(box, BM_CLICK, 0, 0);
-        unloadPlugin(host);
-    };
-    bool dialogClosedByQuit = false;
-    runAlongside(
-        [&] {
-            if (waitForWindow(DIALOG_CLASS, DIALOG_CAPTION) == nullptr) {
-                return;
-            }
-            PostMessageA(host.window, HOST_ACTION_MESSAGE, 0, 0);
-            dialogClosedByQuit = waitForNoWindow(DIALOG_CLASS, DIALOG_CAPTION, 5000);
-            if (!dialogClosedByQuit) {
-                PostMessageA(FindWindowA(DIALOG_CLASS, DIALOG_CAPTION), WM_COMMAND, IDOK, 0);
-            }
-        },
-        [&] { host.plugin->config(); });
-    EXPECT_TRUE(dialogClosedByQuit) << "quit left the dialog open";
-    EXPECT_EQ(countMessages(host, HOST_ACTION_MESSAGE), 1u);
-    EXPECT_TRUE(IsWindowEnabled(host.window));
-    EXPECT_EQ(storedEnabled(iniPath), "1");
-    EXPECT_FALSE(iconShown()) << "a click after quit showed the icon";
-    EXPECT_EQ(SendMessageA(host.window, HOST_ECHO_MESSAGE, 0, 0), HOST_ECHO_RESULT);
+    // It pins the module: a process of its own.
+    runEachRowInItsOwnProcess(1, [&](size_t) {
+        setStoredEnabled("1");
+        start();
+        host.action = [&] {
+            quit();
+            // Two clicks: the box ends ticked, as it was.
+            HWND box = GetDlgItem(FindWindowA(DIALOG_CLASS, DIALOG_CAPTION), IDC_ENABLED);
+            SendMessageA(box, BM_CLICK, 0, 0);
+            SendMessageA(box, BM_CLICK, 0, 0);
+            unloadPlugin(host);
+        };
+        bool dialogClosedByQuit = false;
+        runAlongside(
+            [&] {
+                if (waitForWindow(DIALOG_CLASS, DIALOG_CAPTION) == nullptr) {
+                    return;
+                }
+                PostMessageA(host.window, HOST_ACTION_MESSAGE, 0, 0);
+                dialogClosedByQuit = waitForNoWindow(DIALOG_CLASS, DIALOG_CAPTION, 5000);
+                if (!dialogClosedByQuit) {
+                    PostMessageA(FindWindowA(DIALOG_CLASS, DIALOG_CAPTION), WM_COMMAND, IDOK, 0);
+                }
+            },
+            [&] { host.plugin->config(); });
+        EXPECT_TRUE(dialogClosedByQuit) << "quit left the dialog open";
+        EXPECT_EQ(countMessages(host, HOST_ACTION_MESSAGE), 1u);
+        EXPECT_TRUE(IsWindowEnabled(host.window));
+        EXPECT_EQ(storedEnabled(iniPath), "1");
+        EXPECT_FALSE(iconShown()) << "a click after quit showed the icon";
+        EXPECT_EQ(SendMessageA(host.window, HOST_ECHO_MESSAGE, 0, 0), HOST_ECHO_RESULT);
+    });
 }
 
 // DialogBoxParamA disables the owner before the dialog exists, so the

@@ -132,35 +132,40 @@ TEST_F(PluginTest, icon_events_inside_the_open_menu_open_nothing_more) {
 // A player that closes while the menu is open (at logoff, or on another
 // program's WM_CLOSE) calls quit and frees the module inside the menu's loop.
 TEST_F(PluginTest, quit_and_unload_inside_the_menu_leave_the_host_running) {
-    setStoredEnabled("1");
-    start();
-    host.action = [&] {
-        quit();
-        unloadPlugin(host);
-    };
-    size_t mark = host.openedUrls.size();
-    bool menuOpened = false;
-    bool menuClosedByQuit = false;
-    runAlongside(
-        [&] {
-            HWND menu = waitForWindow(MENU_CLASS, nullptr);
-            menuOpened = menu != nullptr;
-            PostMessageA(host.window, HOST_ACTION_MESSAGE, 0, 0);
-            menuClosedByQuit = waitForNoWindow(MENU_CLASS, nullptr, 5000);
-            if (!menuClosedByQuit) {
-                pressKey(menu, VK_RETURN); // a choice that quit should have made impossible
-            }
-        },
-        [&] { trayEvent(WM_RBUTTONDOWN); });
-    pumpMessages();
-    ASSERT_TRUE(menuOpened);
-    EXPECT_TRUE(menuClosedByQuit) << "quit left the menu open";
-    EXPECT_EQ(countMessages(host, HOST_ACTION_MESSAGE), 1u);
-    EXPECT_EQ(countMessages(host, WM_TRAY_NOTIFY), 1u) << "the event that opened the menu was lost";
-    EXPECT_EQ(countMessages(host, WM_COMMAND), 0u);
-    EXPECT_EQ(openedSince(mark), std::vector<std::string>{});
-    EXPECT_EQ(reinterpret_cast<WNDPROC>(GetWindowLongA(host.window, GWL_WNDPROC)), hostWindowProc);
-    EXPECT_EQ(SendMessageA(host.window, HOST_ECHO_MESSAGE, 0, 0), HOST_ECHO_RESULT);
+    // It pins the module: a process of its own.
+    runEachRowInItsOwnProcess(1, [&](size_t) {
+        setStoredEnabled("1");
+        start();
+        host.action = [&] {
+            quit();
+            unloadPlugin(host);
+        };
+        size_t mark = host.openedUrls.size();
+        bool menuOpened = false;
+        bool menuClosedByQuit = false;
+        runAlongside(
+            [&] {
+                HWND menu = waitForWindow(MENU_CLASS, nullptr);
+                menuOpened = menu != nullptr;
+                PostMessageA(host.window, HOST_ACTION_MESSAGE, 0, 0);
+                menuClosedByQuit = waitForNoWindow(MENU_CLASS, nullptr, 5000);
+                if (!menuClosedByQuit) {
+                    pressKey(menu, VK_RETURN); // a choice that quit should have made impossible
+                }
+            },
+            [&] { trayEvent(WM_RBUTTONDOWN); });
+        pumpMessages();
+        ASSERT_TRUE(menuOpened);
+        EXPECT_TRUE(menuClosedByQuit) << "quit left the menu open";
+        EXPECT_EQ(countMessages(host, HOST_ACTION_MESSAGE), 1u);
+        EXPECT_EQ(countMessages(host, WM_TRAY_NOTIFY), 1u)
+            << "the event that opened the menu was lost";
+        EXPECT_EQ(countMessages(host, WM_COMMAND), 0u);
+        EXPECT_EQ(openedSince(mark), std::vector<std::string>{});
+        EXPECT_EQ(reinterpret_cast<WNDPROC>(GetWindowLongA(host.window, GWL_WNDPROC)),
+                  hostWindowProc);
+        EXPECT_EQ(SendMessageA(host.window, HOST_ECHO_MESSAGE, 0, 0), HOST_ECHO_RESULT);
+    });
 }
 
 // On Windows the taskbar is in front at every click on the icon, so the

@@ -29,6 +29,19 @@ const QuitMoment quitMoments[] = {
     {"the position request of a command", WM_COMMAND, ID_ALL_GOOGLE, 0, IPC_GETLISTPOS},
 };
 
+// A message that another thread sends the main window, once quit has begun.
+struct OtherThreadsMessage {
+    HWND window;
+    HANDLE sending;
+};
+
+DWORD WINAPI sendActionMessage(void *data) {
+    OtherThreadsMessage *message = static_cast<OtherThreadsMessage *>(data);
+    SetEvent(message->sending);
+    SendMessageA(message->window, HOST_ACTION_MESSAGE, 0, 0);
+    return 0;
+}
+
 } // namespace
 
 // The hook's frame is below the host's handler: returning into a freed
@@ -121,22 +134,65 @@ TEST_F(PluginTest, icon_events_and_commands_inside_the_shells_call_open_nothing_
 }
 
 TEST_F(PluginTest, quit_and_unload_inside_the_shells_call_leave_the_host_running) {
-    setStoredEnabled("1");
-    start();
-    ASSERT_TRUE(catchShellCalls(host));
-    host.action = [&] {
-        quit();
-        unloadPlugin(host);
-    };
-    host.insideShell = [&] {
-        PostMessageA(host.window, HOST_ACTION_MESSAGE, 0, 0);
+    // It pins the module: a process of its own.
+    runEachRowInItsOwnProcess(1, [&](size_t) {
+        setStoredEnabled("1");
+        start();
+        ASSERT_TRUE(catchShellCalls(host));
+        host.action = [&] {
+            quit();
+            unloadPlugin(host);
+        };
+        host.insideShell = [&] {
+            PostMessageA(host.window, HOST_ACTION_MESSAGE, 0, 0);
+            pumpMessages();
+        };
+        trayEvent(WM_LBUTTONDOWN);
+        EXPECT_EQ(host.openedUrls.size(), 1u);
+        EXPECT_EQ(countMessages(host, HOST_ACTION_MESSAGE), 1u);
+        EXPECT_EQ(countMessages(host, WM_TRAY_NOTIFY), 1u);
+        EXPECT_EQ(windowProcedureOf(host.window), hostWindowProc);
+        EXPECT_NE(GetModuleHandleA(MODULE_NAME), nullptr) << "freed under the search's frame";
+        EXPECT_EQ(SendMessageA(host.window, HOST_ECHO_MESSAGE, 0, 0), HOST_ECHO_RESULT);
+    });
+}
+
+// While the shell removes the icon, quit waits on another process, and
+// messages that other threads send the main window are dispatched then, as
+// when another program takes the foreground and deactivates the player's
+// window. A player may quit and free the plug-in again inside one of them.
+TEST_F(PluginTest, quit_and_unload_inside_quits_own_shell_call_leave_the_host_running) {
+    runEachRowInItsOwnProcess(1, [&](size_t) {
+        setStoredEnabled("1");
+        start();
+        ASSERT_TRUE(iconShown());
+        host.action = [&] {
+            if (host.plugin != nullptr) {
+                quit();
+                unloadPlugin(host);
+            }
+        };
+        // Queued before quit starts, the other thread's message waits for
+        // the first call of quit's that lets sent messages in.
+        OtherThreadsMessage sender = {host.window, CreateEventA(nullptr, TRUE, FALSE, nullptr)};
+        HANDLE thread = CreateThread(nullptr, 0, sendActionMessage, &sender, 0, nullptr);
+        WaitForSingleObject(sender.sending, 5000);
+        Sleep(200);
+        host.plugin->quit();
+        quitCalled = true;
+        EXPECT_EQ(countMessages(host, HOST_ACTION_MESSAGE), 1u)
+            << "quit let no sent message in: this Windows cannot show the case";
+        if (host.plugin != nullptr) {
+            unloadPlugin(host);
+        }
         pumpMessages();
-    };
-    trayEvent(WM_LBUTTONDOWN);
-    EXPECT_EQ(host.openedUrls.size(), 1u);
-    EXPECT_EQ(countMessages(host, HOST_ACTION_MESSAGE), 1u);
-    EXPECT_EQ(countMessages(host, WM_TRAY_NOTIFY), 1u);
-    EXPECT_EQ(windowProcedureOf(host.window), hostWindowProc);
-    EXPECT_NE(GetModuleHandleA(MODULE_NAME), nullptr) << "freed under the search's frame";
-    EXPECT_EQ(SendMessageA(host.window, HOST_ECHO_MESSAGE, 0, 0), HOST_ECHO_RESULT);
+        WaitForSingleObject(thread, 5000);
+        CloseHandle(thread);
+        CloseHandle(sender.sending);
+        EXPECT_NE(GetModuleHandleA(MODULE_NAME), nullptr) << "freed under quit's frame";
+        EXPECT_EQ(windowProcedureOf(host.window), hostWindowProc);
+        EXPECT_FALSE(iconShown());
+        EXPECT_EQ(storedEnabled(iniPath), "1");
+        EXPECT_EQ(SendMessageA(host.window, HOST_ECHO_MESSAGE, 0, 0), HOST_ECHO_RESULT);
+    });
 }
