@@ -503,7 +503,9 @@ void press(UINT event) {
         const int commandsBefore = run.hostCommands;
         const bool choiceActs = run.model.acts(w);
         pump();
-        if (run.hostCommands != commandsBefore + 1) {
+        // A quit inside the menu ends it, and may take the choice with it.
+        const int arrived = run.hostCommands - commandsBefore;
+        if (arrived > 1 || (arrived == 0 && !run.quitInjected)) {
             fail("the menu's choice did not reach the host once");
         }
         if (choiceActs && !run.quitInjected && run.search.started != 1) {
