@@ -78,7 +78,7 @@ void showDialogForScreenshot(TestHost &host) {
             }
             Sleep(300);
             pauseForScreenshot("dialog");
-            SendMessageA(GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
+            clickDialogButton(dialog, IDOK);
         },
         [&] { host.plugin->config(); });
 }

@@ -34,7 +34,7 @@ void closeDialog(HWND dialog, Closer closer) {
         pressKey(dialog, VK_ESCAPE);
         break;
     case Closer::OkButton:
-        SendMessageA(GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
+        clickDialogButton(dialog, IDOK);
         break;
     case Closer::CloseBox:
         PostMessageA(dialog, WM_SYSCOMMAND, SC_CLOSE, 0);
@@ -60,7 +60,7 @@ DialogView runDialog(TestHost &host, int clicks, Closer closer) {
             view.ownerEnabled = IsWindowEnabled(host.window) != FALSE;
             readState(dialog, host.window, view);
             for (int i = 0; i < clicks; ++i) {
-                SendMessageA(GetDlgItem(dialog, IDC_ENABLED), BM_CLICK, 0, 0);
+                clickDialogButton(dialog, IDC_ENABLED);
                 readState(dialog, host.window, view);
             }
             closeDialog(dialog, closer);
@@ -106,7 +106,7 @@ TEST_P(DialogCloser, closes_the_dialog_and_keeps_the_flag_as_it_was) {
     start();
     DialogView view = runDialog(host, 0, GetParam());
     ASSERT_TRUE(view.found);
-    EXPECT_EQ(FindWindowA(DIALOG_CLASS, DIALOG_CAPTION), nullptr);
+    EXPECT_EQ(ownWindow(DIALOG_CLASS, DIALOG_CAPTION), nullptr);
     EXPECT_TRUE(iconShown());
     quit();
     EXPECT_EQ(storedEnabled(iniPath), "5");
@@ -139,8 +139,8 @@ TEST_F(PluginTest, config_while_the_dialog_is_open_brings_that_dialog_forward) {
             }
             dialogsShown = countVisibleWindows(DIALOG_CLASS, DIALOG_CAPTION);
             returnedWhileOpen = secondConfigReturned && IsWindowVisible(dialog);
-            for (HWND open; (open = FindWindowA(DIALOG_CLASS, DIALOG_CAPTION)) != nullptr;) {
-                SendMessageA(GetDlgItem(open, IDOK), BM_CLICK, 0, 0);
+            for (HWND open; (open = ownWindow(DIALOG_CLASS, DIALOG_CAPTION)) != nullptr;) {
+                clickDialogButton(open, IDOK);
                 Sleep(100);
             }
         },
@@ -166,9 +166,9 @@ TEST_F(PluginTest, quit_and_unload_inside_the_dialog_leave_the_host_running) {
         host.action = [&] {
             quit();
             // Two clicks: the box ends ticked, as it was.
-            HWND box = GetDlgItem(FindWindowA(DIALOG_CLASS, DIALOG_CAPTION), IDC_ENABLED);
-            SendMessageA(box, BM_CLICK, 0, 0);
-            SendMessageA(box, BM_CLICK, 0, 0);
+            HWND dialog = ownWindow(DIALOG_CLASS, DIALOG_CAPTION);
+            clickDialogButton(dialog, IDC_ENABLED);
+            clickDialogButton(dialog, IDC_ENABLED);
             unloadPlugin(host);
         };
         bool dialogClosedByQuit = false;
@@ -180,7 +180,7 @@ TEST_F(PluginTest, quit_and_unload_inside_the_dialog_leave_the_host_running) {
                 PostMessageA(host.window, HOST_ACTION_MESSAGE, 0, 0);
                 dialogClosedByQuit = waitForNoWindow(DIALOG_CLASS, DIALOG_CAPTION, 5000);
                 if (!dialogClosedByQuit) {
-                    PostMessageA(FindWindowA(DIALOG_CLASS, DIALOG_CAPTION), WM_COMMAND, IDOK, 0);
+                    PostMessageA(ownWindow(DIALOG_CLASS, DIALOG_CAPTION), WM_COMMAND, IDOK, 0);
                 }
             },
             [&] { host.plugin->config(); });
@@ -223,7 +223,7 @@ TEST_F(PluginTest, quit_and_unload_while_config_makes_the_dialog_show_no_dialog)
                 HWND dialog = waitForWindow(DIALOG_CLASS, DIALOG_CAPTION, 1500);
                 shown = dialog != nullptr;
                 if (shown) {
-                    SendMessageA(GetDlgItem(dialog, IDC_ENABLED), BM_CLICK, 0, 0);
+                    clickDialogButton(dialog, IDC_ENABLED);
                     PostMessageA(dialog, WM_COMMAND, IDOK, 0);
                 }
             },

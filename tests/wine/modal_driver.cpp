@@ -6,6 +6,45 @@
 
 namespace {
 
+// Static initialisation runs on the program's main thread, where the tests
+// run and so the plug-in's menu and dialog.
+const DWORD TEST_THREAD = GetCurrentThreadId();
+
+struct WindowSearch {
+    const char *className;
+    const char *title;
+    HWND first;
+    int count;
+};
+
+// The title as the window keeps it, without the WM_GETTEXT that
+// GetWindowText sends: the test's thread may be waiting for this one.
+bool titled(HWND window, const char *title) {
+    wchar_t wanted[256] = L"";
+    wchar_t text[256] = L"";
+    MultiByteToWideChar(CP_ACP, 0, title, -1, wanted, 256);
+    InternalGetWindowText(window, text, 256);
+    return lstrcmpW(text, wanted) == 0;
+}
+
+BOOL CALLBACK matchWindow(HWND window, LPARAM data) {
+    WindowSearch *search = reinterpret_cast<WindowSearch *>(data);
+    char name[64] = "";
+    GetClassNameA(window, name, sizeof name);
+    if (lstrcmpA(name, search->className) == 0 && IsWindowVisible(window) &&
+        (search->title == nullptr || titled(window, search->title))) {
+        search->first = search->first != nullptr ? search->first : window;
+        ++search->count;
+    }
+    return TRUE;
+}
+
+WindowSearch searchOwnWindows(const char *className, const char *title) {
+    WindowSearch search = {className, title, nullptr, 0};
+    EnumThreadWindows(TEST_THREAD, matchWindow, reinterpret_cast<LPARAM>(&search));
+    return search;
+}
+
 DWORD WINAPI runHelper(void *helper) {
     (*static_cast<const std::function<void()> *>(helper))();
     return 0;
@@ -22,12 +61,15 @@ void runAlongside(const std::function<void()> &helper, const std::function<void(
     CloseHandle(thread);
 }
 
+HWND ownWindow(const char *className, const char *title) {
+    return searchOwnWindows(className, title).first;
+}
+
 HWND waitForWindow(const char *className, const char *title, unsigned timeoutMs) {
     noteWaitingFor(std::string("a window of class ") + className +
                    (title != nullptr ? std::string(" titled \"") + title + "\"" : ""));
     for (unsigned waited = 0; waited <= timeoutMs; waited += 20) {
-        HWND window = FindWindowA(className, title);
-        if (window != nullptr && IsWindowVisible(window)) {
+        if (HWND window = ownWindow(className, title)) {
             return window;
         }
         Sleep(20);
@@ -36,12 +78,7 @@ HWND waitForWindow(const char *className, const char *title, unsigned timeoutMs)
 }
 
 int countVisibleWindows(const char *className, const char *title) {
-    int count = 0;
-    for (HWND window = FindWindowExA(nullptr, nullptr, className, title); window != nullptr;
-         window = FindWindowExA(nullptr, window, className, title)) {
-        count += IsWindowVisible(window) ? 1 : 0;
-    }
-    return count;
+    return searchOwnWindows(className, title).count;
 }
 
 bool waitForNoWindow(const char *className, const char *title, unsigned timeoutMs) {
@@ -67,4 +104,13 @@ void pressKey(HWND window, WORD virtualKey) {
     PostMessageA(window, WM_KEYDOWN, virtualKey, 1 | (scanCode << 16));
     PostMessageA(window, WM_KEYUP, virtualKey, 1 | (scanCode << 16) | 0xC0000000);
     Sleep(50);
+}
+
+void clickDialogButton(HWND dialog, int id) {
+    HWND button = GetDlgItem(dialog, id);
+    if ((GetWindowLongA(button, GWL_STYLE) & BS_TYPEMASK) == BS_AUTOCHECKBOX) {
+        const bool checked = SendMessageA(button, BM_GETCHECK, 0, 0) == BST_CHECKED;
+        SendMessageA(button, BM_SETCHECK, checked ? BST_UNCHECKED : BST_CHECKED, 0);
+    }
+    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(button));
 }

@@ -2,7 +2,9 @@
 // keys and button clicks sent to their windows, while the test's thread
 // sits in the modal loop as the player's would. Nothing here needs the
 // foreground or synthetic input, which Windows gives to the foreground
-// window only, whoever asks.
+// window only, whoever asks. Only windows of the test's own thread, where
+// the plug-in's menu and dialog run, are looked at: on a user's desktop a
+// menu or dialog of another program's (Explorer's, say) has the same class.
 #ifndef ZOLMIRAK_TESTS_MODAL_DRIVER_H
 #define ZOLMIRAK_TESTS_MODAL_DRIVER_H
 
@@ -14,11 +16,15 @@
 // the helper to finish.
 void runAlongside(const std::function<void()> &helper, const std::function<void()> &modal);
 
-// The first visible top-level window of that class (and title, if given),
-// or NULL after timeoutMs.
+// The first visible top-level window of the test's thread of that class
+// (and title, if given), or NULL.
+HWND ownWindow(const char *className, const char *title);
+
+// The same, waited for; NULL after timeoutMs.
 HWND waitForWindow(const char *className, const char *title, unsigned timeoutMs = 10000);
 
-// How many visible top-level windows of that class (and title) there are.
+// How many visible top-level windows of the test's thread of that class
+// (and title) there are.
 int countVisibleWindows(const char *className, const char *title);
 
 // Waits until no visible window of that class is left; false after timeoutMs.
@@ -31,5 +37,12 @@ bool closesIfItOpens(const char *className, const char *title, unsigned timeoutM
 // A key pressed and released on window, posted to it as the keyboard's
 // messages are: the modal loop of a menu or dialog takes it from there.
 void pressKey(HWND window, WORD virtualKey);
+
+// What a click on the dialog's button id does, without the mouse: an auto
+// check box changes its state, then the dialog gets BN_CLICKED. BM_CLICK
+// goes through the button's own mouse handling instead, which its
+// documentation says may fail for a dialog that is not active, as the
+// plug-in's is not while another program is in front.
+void clickDialogButton(HWND dialog, int id);
 
 #endif
