@@ -7,4 +7,8 @@
 // Returns the number of failed tests.
 int runEveryTestAlone();
 
+// The tests that go wrong on purpose, registered only when the kit's own
+// test of its runner asks for them with ZOLMIRAK_KIT_SELF_CHECK.
+void registerKitSelfCheckTests();
+
 #endif

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 namespace {
 
 // Writes each failure, a skip's reason and the result into the report that
@@ -33,10 +35,23 @@ class ReportWriter : public testing::EmptyTestEventListener {
     }
 };
 
+// What is left once GoogleTest has taken its own options is no option of
+// the program's: it runs nothing and writes no results then.
+const char USAGE[] =
+    "usage: plugin_tests.exe                   every test, each alone, with the results\n"
+    "                                          beside the program\n"
+    "       plugin_tests.exe --gtest_OPTION... GoogleTest's own run (--help lists them)\n";
+
 } // namespace
 
 int main(int argc, char **argv) {
+    registerKitSelfCheckTests();
     testing::InitGoogleTest(&argc, argv);
+    if (argc > 1) {
+        std::fprintf(stderr, "plugin_tests.exe: not an option of this program: %s\n%s", argv[1],
+                     USAGE);
+        return 2;
+    }
     if (GTEST_FLAG_GET(filter) != "*" || GTEST_FLAG_GET(list_tests)) {
         if (GetEnvironmentVariableW(REPORT_VARIABLE, nullptr, 0) > 0) {
             testing::UnitTest::GetInstance()->listeners().Append(new ReportWriter);
