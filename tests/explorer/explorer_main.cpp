@@ -47,6 +47,17 @@ std::string stepList(const std::vector<size_t> &steps) {
     return text;
 }
 
+// A run that crashed or hung leaves its settings file and its entry in the
+// fallback settings file; each run removes both when it ends.
+void removeWhatARunLeaves(DWORD processId) {
+    wchar_t temp[MAX_PATH + 1] = L"";
+    GetTempPathW(MAX_PATH + 1, temp);
+    const std::wstring settings =
+        std::wstring(temp) + L"zolmirak-explorer-" + std::to_wstring(processId) + L".ini";
+    DeleteFileW(settings.c_str());
+    WritePrivateProfileStringA("Zolmirak Lyrics Plugin", nullptr, nullptr, "winamp.ini");
+}
+
 // This program again, in a job that ends it with everything it started,
 // for one sequence; its output is read as it comes.
 ChildRun runChild(uint32_t seed, const std::vector<size_t> &steps) {
@@ -110,6 +121,7 @@ ChildRun runChild(uint32_t seed, const std::vector<size_t> &steps) {
     }
     DWORD exitCode = 0;
     GetExitCodeProcess(process.hProcess, &exitCode);
+    removeWhatARunLeaves(process.dwProcessId);
     CloseHandle(readEnd);
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);

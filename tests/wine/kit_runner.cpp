@@ -122,6 +122,16 @@ std::string hex(DWORD value) {
     return text;
 }
 
+// The settings file that a plug-in test keeps in the temporary folder and
+// removes at its end: a test that was stopped or crashed leaves it.
+std::wstring settingsFileOf(const std::string &name) {
+    std::wstring test(name.begin() + name.find('.') + 1, name.end());
+    for (wchar_t &c : test) {
+        c = c == L'/' ? L'-' : c;
+    }
+    return tempFolder() + L"zolmirak-" + test + L".ini";
+}
+
 // Runs one test in a process of its own, its output into a file, and reads
 // what it reported.
 // Files of their own for each test: a process of the last one's rows may
@@ -153,6 +163,7 @@ TestRecord runOne(const std::string &name, size_t index) {
     record.output = readFile(outputPath);
     DeleteFileW(reportPath.c_str());
     DeleteFileW(outputPath.c_str());
+    DeleteFileW(settingsFileOf(name).c_str());
 
     record.details = join(reportEntries(report, REPORT_FAILURE), "\n");
     const std::vector<std::string> results = reportEntries(report, REPORT_RESULT);

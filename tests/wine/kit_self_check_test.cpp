@@ -4,6 +4,7 @@
 // what they are. They exist only then: no other run lists or runs them.
 #include "kit_runner.h"
 #include "modal_driver.h"
+#include "own_process.h"
 #include "plugin_fixture.h"
 
 namespace {
@@ -21,12 +22,16 @@ class Skips : public testing::Test {
 };
 
 // The plug-in's menu opens and nothing ever closes it, as when keys meant
-// for it go to another window.
+// for it go to another window; in a row's process of its own, which the
+// runner must stop with the test's.
 class WaitsForAMenuThatNeverCloses : public PluginTest {
     void TestBody() override {
-        setStoredEnabled("1");
-        start();
-        runAlongside([] { waitForWindow("#32768", nullptr); }, [&] { trayEvent(WM_RBUTTONDOWN); });
+        runEachRowInItsOwnProcess(1, [&](size_t) {
+            setStoredEnabled("1");
+            start();
+            runAlongside([] { waitForWindow("#32768", nullptr); },
+                         [&] { trayEvent(WM_RBUTTONDOWN); });
+        });
     }
 };
 

@@ -43,20 +43,36 @@ ProgramRun runThisProgramWith(const std::string &filter, DWORD timeoutMs, HANDLE
         startup.hStdOutput = output;
         startup.hStdError = output;
     }
+    // In a job that ends the run and every process it started, its rows'
+    // among them, when it is stopped or has ended: none of them may live on
+    // with its window, its icon or its menu. Where the job cannot be had
+    // (Windows 7 nests no jobs), the run's own process is stopped alone.
+    HANDLE job = CreateJobObjectW(nullptr, nullptr);
+    JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits = {};
+    limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+    SetInformationJobObject(job, JobObjectExtendedLimitInformation, &limits, sizeof limits);
     PROCESS_INFORMATION process = {};
-    if (!CreateProcessW(program, &commandLine[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr,
-                        &startup, &process)) {
+    if (!CreateProcessW(program, &commandLine[0], nullptr, nullptr, TRUE, CREATE_SUSPENDED, nullptr,
+                        nullptr, &startup, &process)) {
         run.exitCode = GetLastError();
+        CloseHandle(job);
         return run;
     }
+    const bool inJob = AssignProcessToJobObject(job, process.hProcess) != FALSE;
+    ResumeThread(process.hThread);
     run.started = true;
     if (WaitForSingleObject(process.hProcess, timeoutMs) == WAIT_OBJECT_0) {
         GetExitCodeProcess(process.hProcess, &run.exitCode);
     } else {
         run.timedOut = true;
-        TerminateProcess(process.hProcess, 1);
+        if (inJob) {
+            TerminateJobObject(job, 1);
+        } else {
+            TerminateProcess(process.hProcess, 1);
+        }
         WaitForSingleObject(process.hProcess, 5000);
     }
+    CloseHandle(job);
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
     return run;
