@@ -391,8 +391,9 @@ int runEveryTestAlone() {
     std::printf("Zolmirak Lyrics plug-in tests: %u tests of the plug-in beside this program, "
                 "each in a process of its own.\n"
                 "A \"Test player\" window comes and goes, and the plug-in's icon, its menu and "
-                "its dialog\nopen and close by themselves; no browser opens. This takes about "
-                "a minute.\n\n",
+                "its dialog\nopen and close by themselves; no browser opens. This takes from "
+                "half a minute to four\nminutes. The tests need Windows Vista or later; the "
+                "plug-in itself also runs on XP.\n\n",
                 unsigned(names.size()));
     std::fflush(stdout);
     std::vector<TestRecord> records;

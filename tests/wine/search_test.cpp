@@ -21,7 +21,8 @@ TEST_F(PluginTest, left_press_opens_the_official_site_search_for_a_cyrillic_titl
         GTEST_SKIP() << "the expected URL is written for the default lyrics site";
     }
     if (GetEnvironmentVariableA("ZOLMIRAK_URL_LOG", nullptr, 0) == 0) {
-        GTEST_SKIP() << "no stand-in for the browser: the search would open a real one";
+        GTEST_SKIP() << "left out here, so that no browser opens: it needs the suite's "
+                        "stand-in for the browser";
     }
     host.script.title = CYRILLIC_TITLE;
     setStoredEnabled("1");
