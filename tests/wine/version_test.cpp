@@ -73,8 +73,15 @@ const DWORD VERSION_LS = ZOLMIRAK_VERSION_PATCH << 16 | ZOLMIRAK_VERSION_TWEAK;
 
 } // namespace
 
-TEST(Version, the_dll_and_the_installer_carry_the_one_version) {
-    const std::wstring files[] = {pluginDllPath(), setupExePath()};
+// This program's own path, as the kit's Properties show it.
+std::wstring thisProgram() {
+    wchar_t path[MAX_PATH] = L"";
+    GetModuleFileNameW(nullptr, path, MAX_PATH);
+    return path;
+}
+
+TEST(Version, the_dll_the_installer_and_the_test_program_carry_the_one_version) {
+    const std::wstring files[] = {pluginDllPath(), setupExePath(), thisProgram()};
     for (const std::wstring &file : files) {
         if (file.empty()) {
             continue;
@@ -124,4 +131,19 @@ TEST(Version, the_installer_has_its_version_in_english_and_russian) {
         languages.push_back(language >> 16);
     }
     EXPECT_EQ(languages, (std::vector<unsigned>{0x0409, 0x0419}));
+}
+
+// Without a manifest Windows takes the kit's program for a legacy one: its
+// results, written under Program Files, would go to the VirtualStore.
+TEST(Version, the_test_program_runs_as_the_invoker_on_the_windows_it_names) {
+    HRSRC found = FindResourceW(nullptr, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24));
+    ASSERT_NE(found, nullptr) << "no application manifest";
+    const char *text = static_cast<const char *>(LockResource(LoadResource(nullptr, found)));
+    const std::string manifest(text, SizeofResource(nullptr, found));
+    EXPECT_NE(manifest.find("level=\"asInvoker\""), std::string::npos);
+    EXPECT_NE(manifest.find("{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"), std::string::npos)
+        << "Windows 10 and 11 not named";
+    VersionInfo info = versionOf(thisProgram());
+    ASSERT_TRUE(info.found);
+    EXPECT_EQ(info.value(info.languages[0], "OriginalFilename"), "plugin_tests.exe");
 }
