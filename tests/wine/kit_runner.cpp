@@ -169,8 +169,8 @@ TestRecord runOne(const std::string &name, size_t index) {
     const std::vector<std::string> results = reportEntries(report, REPORT_RESULT);
     const std::string result = results.empty() ? "" : results.back();
     if (!run.started) {
-        record.reason = "the test program could not be started again (error " +
-                        std::to_string(run.exitCode) + ")";
+        record.reason =
+            "the test program could not be started again (" + systemErrorText(run.exitCode) + ")";
     } else if (run.timedOut) {
         std::vector<std::string> waits = reportEntries(report, REPORT_WAITING);
         if (waits.size() > 3) {
@@ -387,6 +387,16 @@ void waitForEnterInOwnConsole() {
 } // namespace
 
 int runEveryTestAlone() {
+    // Each test is this program started again, which Windows does only from
+    // a path that fits MAX_PATH: from a longer one, nothing would run.
+    wchar_t program[MAX_PATH];
+    if (GetModuleFileNameW(nullptr, program, MAX_PATH) >= MAX_PATH) {
+        std::printf("The tests cannot run from this folder: its path is longer than Windows "
+                    "starts programs from (259 characters). Move the folder to a shorter "
+                    "path, such as C:\\Zolmirak, and run it there.\n");
+        waitForEnterInOwnConsole();
+        return 1;
+    }
     const std::vector<std::string> names = allTestNames();
     std::printf("Zolmirak Lyrics plug-in tests: %u tests of the plug-in beside this program, "
                 "each in a process of its own.\n"

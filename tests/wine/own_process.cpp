@@ -32,6 +32,7 @@ ProgramRun runThisProgramWith(const std::string &filter, DWORD timeoutMs, HANDLE
     wchar_t program[MAX_PATH];
     DWORD length = GetModuleFileNameW(nullptr, program, MAX_PATH);
     if (length == 0 || length >= MAX_PATH) {
+        run.exitCode = length == 0 ? GetLastError() : ERROR_FILENAME_EXCED_RANGE;
         return run;
     }
     std::wstring commandLine = std::wstring(L"\"") + program + L"\" --gtest_filter=" +

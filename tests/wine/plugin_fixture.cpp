@@ -71,7 +71,10 @@ bool inTheSuitesOwnWindows() {
 }
 
 void PluginTest::start() {
-    ASSERT_TRUE(loadPlugin(host, pluginDllPath())) << "cannot load " << pluginDllPath();
+    const bool loaded = loadPlugin(host, pluginDllPath());
+    const DWORD error = GetLastError();
+    ASSERT_TRUE(loaded) << "cannot load " << pluginDllPath() << " (" << systemErrorText(error)
+                        << ")";
     if (!throughTheRealShell) {
         ASSERT_TRUE(catchShellCalls(host)) << "the plug-in does not import ShellExecuteA";
     }

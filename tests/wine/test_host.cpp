@@ -248,6 +248,18 @@ std::wstring programFolder() {
     return path.substr(0, path.find_last_of(L'\\') + 1);
 }
 
+std::string systemErrorText(DWORD error) {
+    char text[512] = "";
+    FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0,
+                   text, sizeof text, nullptr);
+    std::string message = text;
+    while (!message.empty() && (message.back() == '\n' || message.back() == '\r' ||
+                                message.back() == ' ' || message.back() == '.')) {
+        message.pop_back();
+    }
+    return "error " + std::to_string(error) + (message.empty() ? "" : ": " + message);
+}
+
 std::wstring pluginDllPath() {
     std::wstring path = windowsPathFromEnvironment("ZOLMIRAK_PLUGIN_DLL");
     return path.empty() ? programFolder() + L"gen_zolmirak_lyrics.dll" : path;

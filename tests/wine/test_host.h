@@ -97,6 +97,9 @@ std::wstring windowsPathFromEnvironment(const char *name);
 // This program's folder, ending in a backslash.
 std::wstring programFolder();
 
+// "error N: " and the system's own text for it, as a failure says it.
+std::string systemErrorText(DWORD error);
+
 // The plug-in DLL under test: ZOLMIRAK_PLUGIN_DLL, or the one beside this
 // program.
 std::wstring pluginDllPath();
