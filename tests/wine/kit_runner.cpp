@@ -122,14 +122,14 @@ std::string hex(DWORD value) {
     return text;
 }
 
-// The settings file that a plug-in test keeps in the temporary folder and
-// removes at its end: a test that was stopped or crashed leaves it.
-std::wstring settingsFileOf(const std::string &name) {
-    std::wstring test(name.begin() + name.find('.') + 1, name.end());
-    for (wchar_t &c : test) {
-        c = c == L'/' ? L'-' : c;
+// The settings file that a plug-in test keeps and removes at its end: a
+// test that was stopped or crashed leaves it.
+std::string settingsFileOf(const std::string &name) {
+    std::string test = name.substr(name.find('.') + 1);
+    for (char &c : test) {
+        c = c == '/' ? '-' : c;
     }
-    return tempFolder() + L"zolmirak-" + test + L".ini";
+    return ansiTempFolder() + "zolmirak-" + test + ".ini";
 }
 
 // Runs one test in a process of its own, its output into a file, and reads
@@ -163,7 +163,7 @@ TestRecord runOne(const std::string &name, size_t index) {
     record.output = readFile(outputPath);
     DeleteFileW(reportPath.c_str());
     DeleteFileW(outputPath.c_str());
-    DeleteFileW(settingsFileOf(name).c_str());
+    DeleteFileA(settingsFileOf(name).c_str());
 
     record.details = join(reportEntries(report, REPORT_FAILURE), "\n");
     const std::vector<std::string> results = reportEntries(report, REPORT_RESULT);
@@ -423,6 +423,7 @@ int runEveryTestAlone() {
             std::printf("Failed: %s\n", record.name.c_str());
         }
     }
+    removeOwnSettingsFolder();
     std::printf("%s\n", summaryLine(records).c_str());
     const std::wstring results = writeResults(records);
     if (results.empty()) {

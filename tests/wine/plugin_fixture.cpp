@@ -41,8 +41,10 @@ void PluginTest::SetUp() {
     ASSERT_TRUE(createHostWindow(host));
     const std::string temp = ansiTempFolder();
     if (temp.empty()) {
-        GTEST_SKIP() << "the temporary folder has no name in this ANSI code page, and the "
-                        "plug-in takes the settings file's path in it";
+        GTEST_FAIL() << "no folder for the settings file: the temporary folder has no name in "
+                        "this ANSI code page, nor a short one, and the tests' own folder under "
+                        "ProgramData cannot be made, and the plug-in takes the settings "
+                        "file's path in that code page";
     }
     std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
     for (char &c : name) {

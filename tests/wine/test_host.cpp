@@ -2,6 +2,7 @@
 
 #include <shellapi.h>
 
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -278,17 +279,49 @@ std::string inAnsiCodePage(const std::wstring &text) {
     return lost ? "" : ansi;
 }
 
+namespace {
+
+int tempUnfitSwitch() {
+    char value[8] = "";
+    GetEnvironmentVariableA("ZOLMIRAK_TEST_TEMP_UNFIT", value, sizeof value);
+    return std::atoi(value);
+}
+
+std::wstring ownSettingsFolder() {
+    wchar_t data[MAX_PATH] = L"";
+    DWORD length = GetEnvironmentVariableW(L"ProgramData", data, MAX_PATH);
+    return length == 0 || length >= MAX_PATH ? L""
+                                             : std::wstring(data) + L"\\Zolmirak Lyrics tests\\";
+}
+
+} // namespace
+
 std::string ansiTempFolder() {
+    const int unfit = tempUnfitSwitch();
     wchar_t folder[MAX_PATH + 1] = L"";
     GetTempPathW(MAX_PATH + 1, folder);
-    std::string ansi = inAnsiCodePage(folder);
-    if (ansi.empty()) {
+    std::string ansi = unfit != 0 ? "" : inAnsiCodePage(folder);
+    if (ansi.empty() && unfit == 0) {
         wchar_t shortName[MAX_PATH + 1] = L"";
         if (GetShortPathNameW(folder, shortName, MAX_PATH + 1) > 0) {
             ansi = inAnsiCodePage(shortName);
         }
     }
+    const std::wstring own = ownSettingsFolder();
+    if (ansi.empty() && unfit < 2 && !own.empty()) {
+        CreateDirectoryW(own.c_str(), nullptr);
+        if (GetFileAttributesW(own.c_str()) != INVALID_FILE_ATTRIBUTES) {
+            ansi = inAnsiCodePage(own);
+        }
+    }
     return ansi;
+}
+
+void removeOwnSettingsFolder() {
+    const std::wstring own = ownSettingsFolder();
+    if (!own.empty()) {
+        RemoveDirectoryW(own.c_str());
+    }
 }
 
 bool trayIconShown(HWND owner, UINT id) {

@@ -108,11 +108,18 @@ std::wstring pluginDllPath();
 // there (no best-fit stand-ins).
 std::string inAnsiCodePage(const std::wstring &text);
 
-// The temporary folder, ending in a backslash, as the ANSI code page writes
-// it, for the settings files that the plug-in reads with the A functions: by
-// its short name where its long one does not fit that code page, and empty
-// where neither does.
+// A folder for the settings files that the plug-in reads with the A
+// functions, ending in a backslash, as the ANSI code page writes it: the
+// temporary folder, by its short name where its long one does not fit that
+// code page, or else a folder of the tests' own whose name is ASCII
+// (ProgramData's "Zolmirak Lyrics tests", made if need be). Empty where none
+// of them can be had. ZOLMIRAK_TEST_TEMP_UNFIT=1 takes the temporary folder
+// for one that neither name fits, as a Cyrillic user name on an English
+// Windows without short names gives; =2 takes the tests' own folder away too.
 std::string ansiTempFolder();
+
+// The tests' own folder of ansiTempFolder(), removed once empty.
+void removeOwnSettingsFolder();
 
 // Whether a notification icon of owner's with this id is in the tray.
 bool trayIconShown(HWND owner, UINT id);
