@@ -1,5 +1,6 @@
 #include "kit_runner.h"
 
+#include "kit_facts.h"
 #include "own_process.h"
 #include "test_host.h"
 #include "test_report.h"
@@ -257,9 +258,9 @@ std::string toUtf8(const std::string &ansi) {
     return utf8Of(text);
 }
 
-std::string xmlEscaped(const std::string &ansi) {
+std::string xmlEscapedUtf8(const std::string &utf8) {
     std::string escaped;
-    for (char c : toUtf8(ansi)) {
+    for (char c : utf8) {
         unsigned char byte = static_cast<unsigned char>(c);
         switch (c) {
         case '&':
@@ -282,6 +283,19 @@ std::string xmlEscaped(const std::string &ansi) {
         }
     }
     return escaped;
+}
+
+std::string xmlEscaped(const std::string &ansi) {
+    return xmlEscapedUtf8(toUtf8(ansi));
+}
+
+// The facts, one "Name: value" line each, in UTF-8.
+std::string factLines() {
+    std::string lines;
+    for (const auto &fact : kitFacts()) {
+        lines += fact.first + ": " + fact.second + "\n";
+    }
+    return lines;
 }
 
 std::string junitXml(const std::vector<TestRecord> &records) {
@@ -318,13 +332,20 @@ std::string junitXml(const std::vector<TestRecord> &records) {
     const std::string counts = "tests=\"" + std::to_string(records.size()) + "\" failures=\"" +
                                std::to_string(failures) + "\" skipped=\"" + std::to_string(skips) +
                                "\" time=\"" + time + "\"";
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<testsuites " + counts +
-           ">\n  <testsuite name=\"plugin_tests\" " + counts + ">\n" + cases +
-           "  </testsuite>\n</testsuites>\n";
+    std::string properties = "    <properties>\n";
+    for (const auto &fact : kitFacts()) {
+        properties += "      <property name=\"" + fact.first + "\" value=\"" +
+                      xmlEscapedUtf8(fact.second) + "\"/>\n";
+    }
+    properties += "    </properties>\n";
+    return withoutUserPaths("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<testsuites " + counts +
+                            ">\n  <testsuite name=\"plugin_tests\" " + counts + ">\n" + properties +
+                            cases + "  </testsuite>\n</testsuites>\n");
 }
 
+// In UTF-8 with a byte-order mark, so that Notepad reads it as such.
 std::string plainText(const std::vector<TestRecord> &records) {
-    std::string text = "Zolmirak Lyrics plug-in tests\n\n";
+    std::string text;
     for (const TestRecord &record : records) {
         text += describe(record);
     }
@@ -334,7 +355,8 @@ std::string plainText(const std::vector<TestRecord> &records) {
             text += "\n== Output of " + record.name + "\n" + record.output;
         }
     }
-    return text;
+    return withoutUserPaths("\xEF\xBB\xBFZolmirak Lyrics plug-in tests\n\n" + factLines() + "\n" +
+                            toUtf8(text));
 }
 
 bool writeFile(const std::wstring &path, const std::string &text) {
@@ -368,6 +390,13 @@ void printWide(const std::wstring &text) {
     if (!WriteConsoleW(console, text.data(), DWORD(text.size()), &written, nullptr)) {
         std::fputs(utf8Of(text).c_str(), stdout);
     }
+}
+
+void printUtf8(const std::string &text) {
+    int wide = MultiByteToWideChar(CP_UTF8, 0, text.data(), int(text.size()), nullptr, 0);
+    std::wstring converted(wide, L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, text.data(), int(text.size()), &converted[0], wide);
+    printWide(converted);
 }
 
 // Started by a double click, the program has a console of its own, which
@@ -405,6 +434,7 @@ int runEveryTestAlone() {
                 "half a minute to four\nminutes. The tests need Windows Vista or later; the "
                 "plug-in itself also runs on XP.\n\n",
                 unsigned(names.size()));
+    printUtf8(factLines() + "\n");
     std::fflush(stdout);
     std::vector<TestRecord> records;
     for (const std::string &name : names) {
