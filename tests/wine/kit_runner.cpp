@@ -431,7 +431,7 @@ int runEveryTestAlone() {
                 "each in a process of its own.\n"
                 "A \"Test player\" window comes and goes, and the plug-in's icon, its menu and "
                 "its dialog\nopen and close by themselves; no browser opens. This takes from "
-                "half a minute to four\nminutes. The tests need Windows Vista or later; the "
+                "half a minute to five\nminutes. The tests need Windows Vista or later; the "
                 "plug-in itself also runs on XP.\n\n",
                 unsigned(names.size()));
     printUtf8(factLines() + "\n");
