@@ -1,7 +1,8 @@
 #include "sequence_run.h"
 
+#include "expected_search.h"
+#include "modal_driver.h"
 #include "plugin_model.h"
-#include "query_text.h"
 #include "resource.h"
 #include "search_commands.h"
 #include "test_host.h"
@@ -134,16 +135,6 @@ void injectQuit() {
     run.model.loaded = false;
     run.record = nullptr;
     run.module = nullptr;
-}
-
-std::string expectedUrl(unsigned short command, const char *title) {
-    const bool wine = GetProcAddress(GetModuleHandleA("ntdll.dll"), "wine_get_version") != nullptr;
-    SearchUrl url;
-    if (!buildSearchUrl(command, queryTextOf(title), url,
-                        wine ? MAX_URL_LENGTH_UNDER_WINE : MAX_URL_LENGTH)) {
-        return "";
-    }
-    return url;
 }
 
 LRESULT answerRequest(WPARAM wParam, LPARAM code) {
@@ -287,30 +278,6 @@ void sendTagged(int w, UINT message, WPARAM wParam, LPARAM lParam) {
     }
 }
 
-struct WindowSearch {
-    const char *className;
-    HWND found;
-};
-
-BOOL CALLBACK matchWindow(HWND hwnd, LPARAM data) {
-    WindowSearch *search = reinterpret_cast<WindowSearch *>(data);
-    char name[16] = "";
-    GetClassNameA(hwnd, name, sizeof name);
-    if (lstrcmpA(name, search->className) == 0 && IsWindowVisible(hwnd)) {
-        search->found = hwnd;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-// The window of that class that this thread has open: the menu's and the
-// dialog's are of the thread that runs them, and nobody else's are looked at.
-HWND ownVisibleWindow(const char *className) {
-    WindowSearch search = {className, nullptr};
-    EnumThreadWindows(GetCurrentThreadId(), matchWindow, reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
-
 void postKey(HWND window, WORD key) {
     const UINT scan = MapVirtualKeyA(key, MAPVK_VK_TO_VSC);
     PostMessageA(window, WM_KEYDOWN, key, 1 | (scan << 16));
@@ -371,7 +338,7 @@ void workDialog(HWND dialog) {
 // the host's own loop: it works each menu and dialog once, and ends one
 // that stays open.
 void CALLBACK onTick(HWND, UINT, UINT_PTR, DWORD) {
-    if (HWND menu = ownVisibleWindow("#32768")) {
+    if (HWND menu = ownWindow("#32768", nullptr)) {
         if (run.menusWorked < run.menusOpened) {
             run.menusWorked = run.menusOpened;
             if (!run.model.running) {
@@ -383,7 +350,7 @@ void CALLBACK onTick(HWND, UINT, UINT_PTR, DWORD) {
             EndMenu();
         }
     }
-    if (HWND dialog = ownVisibleWindow("#32770")) {
+    if (HWND dialog = ownWindow("#32770", nullptr)) {
         if (dialog != run.dialogWorked && run.action != nullptr && run.action->kind == ACT_CONFIG) {
             run.dialogWorked = dialog;
             workDialog(dialog);
@@ -416,14 +383,6 @@ void onShellCall() {
     sendTagged(run.search.window, WM_COMMAND, ID_OFFICIAL_SITE_ON_GOOGLE, 0);
     pumpMessages();
     --run.model.nested;
-}
-
-void pump() {
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
-    }
 }
 
 void newWindow(bool unicode) {
@@ -502,7 +461,7 @@ void press(UINT event) {
         run.search.command = run.menuChoice;
         const int commandsBefore = run.hostCommands;
         const bool choiceActs = run.model.acts(w);
-        pump();
+        pumpMessages();
         // A quit inside the menu ends it, and may take the choice with it.
         const int arrived = run.hostCommands - commandsBefore;
         if (arrived > 1 || (arrived == 0 && !run.quitInjected)) {
@@ -534,7 +493,7 @@ void config() {
     const bool expected = run.model.running && run.model.alive(run.model.served);
     run.dialogWorked = nullptr;
     run.record->config();
-    pump();
+    pumpMessages();
     if (expected && !run.quitInjected && !run.dialogSeen) {
         fail("config showed no dialog");
     }
@@ -770,7 +729,7 @@ bool runSequence(const Sequence &sequence, const std::vector<size_t> &keep,
         run.dialogSeen = false;
         run.injectionArmed = true;
         perform(*run.action);
-        pump();
+        pumpMessages();
         run.injectionArmed = false;
         checkState();
     }

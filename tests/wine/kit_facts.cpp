@@ -9,21 +9,6 @@
 
 namespace {
 
-std::string utf8(const std::wstring &text) {
-    int bytes = WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), nullptr, 0, nullptr,
-                                    nullptr);
-    std::string result(bytes, '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), &result[0], bytes, nullptr,
-                        nullptr);
-    return result;
-}
-
-std::wstring thisProgram() {
-    wchar_t path[MAX_PATH] = L"";
-    GetModuleFileNameW(nullptr, path, MAX_PATH);
-    return path;
-}
-
 // The file's SHA-256 in hexadecimal, through the system's own provider.
 std::string sha256Of(const std::wstring &path) {
     HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE,
@@ -72,7 +57,7 @@ std::string fileVersionOf(const std::wstring &path) {
         length == 0) {
         return "(no version)";
     }
-    return utf8(text);
+    return utf8Of(text);
 }
 
 std::string fileFact(const std::wstring &path) {
@@ -98,7 +83,7 @@ std::string windowsVersion() {
                   info.dwBuildNumber);
     std::string version = text;
     if (info.szCSDVersion[0] != L'\0') {
-        version += ", " + utf8(info.szCSDVersion);
+        version += ", " + utf8Of(info.szCSDVersion);
     }
     return version;
 }
@@ -115,7 +100,7 @@ std::string language() {
     GetLocaleInfoW(MAKELCID(id, SORT_DEFAULT), LOCALE_SENGLANGUAGE, name, 128);
     char hex[16];
     std::snprintf(hex, sizeof hex, "0x%04X", unsigned(id));
-    return std::string(hex) + (name[0] != L'\0' ? " (" + utf8(name) + ")" : "");
+    return std::string(hex) + (name[0] != L'\0' ? " (" + utf8Of(name) + ")" : "");
 }
 
 void replaceAll(std::string &text, const std::string &from, const std::string &to) {
@@ -135,7 +120,7 @@ std::wstring environment(const wchar_t *name) {
 
 // A folder's path without its last backslash, as it appears in text.
 std::string trimmed(const std::wstring &folder) {
-    std::string path = utf8(folder);
+    std::string path = utf8Of(folder);
     while (!path.empty() && path.back() == '\\') {
         path.pop_back();
     }
@@ -146,7 +131,7 @@ std::string trimmed(const std::wstring &folder) {
 
 std::vector<std::pair<std::string, std::string>> kitFacts() {
     std::vector<std::pair<std::string, std::string>> facts = {
-        {"Kit", "plugin_tests.exe " + fileFact(thisProgram())},
+        {"Kit", "plugin_tests.exe " + fileFact(programPath())},
         {"Plug-in", "gen_zolmirak_lyrics.dll " + fileFact(pluginDllPath())},
         {"Windows", windowsVersion() + ", " + bitness()},
         {"Code pages", "ANSI " + std::to_string(GetACP()) + ", OEM " + std::to_string(GetOEMCP())},

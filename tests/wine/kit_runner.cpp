@@ -2,6 +2,7 @@
 
 #include "kit_facts.h"
 #include "own_process.h"
+#include "plugin_fixture.h"
 #include "test_host.h"
 #include "test_report.h"
 
@@ -123,16 +124,6 @@ std::string hex(DWORD value) {
     return text;
 }
 
-// The settings file that a plug-in test keeps and removes at its end: a
-// test that was stopped or crashed leaves it.
-std::string settingsFileOf(const std::string &name) {
-    std::string test = name.substr(name.find('.') + 1);
-    for (char &c : test) {
-        c = c == '/' ? '-' : c;
-    }
-    return ansiTempFolder() + "zolmirak-" + test + ".ini";
-}
-
 // Runs one test in a process of its own, its output into a file, and reads
 // what it reported.
 // Files of their own for each test: a process of the last one's rows may
@@ -164,7 +155,11 @@ TestRecord runOne(const std::string &name, size_t index) {
     record.output = readFile(outputPath);
     DeleteFileW(reportPath.c_str());
     DeleteFileW(outputPath.c_str());
-    DeleteFileA(settingsFileOf(name).c_str());
+    // A test that was stopped or crashed leaves its settings file.
+    const std::string settings = settingsFileFor(name.substr(name.find('.') + 1));
+    if (!settings.empty()) {
+        DeleteFileA(settings.c_str());
+    }
 
     record.details = join(reportEntries(report, REPORT_FAILURE), "\n");
     const std::vector<std::string> results = reportEntries(report, REPORT_RESULT);
@@ -239,15 +234,6 @@ std::string summaryLine(const std::vector<TestRecord> &records) {
     }
     return std::to_string(counts[PASSED]) + " passed, " + std::to_string(counts[FAILED]) +
            " failed, " + std::to_string(counts[SKIPPED]) + " skipped";
-}
-
-std::string utf8Of(const std::wstring &text) {
-    int bytes = WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), nullptr, 0, nullptr,
-                                    nullptr);
-    std::string utf8(bytes, '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), &utf8[0], bytes, nullptr,
-                        nullptr);
-    return utf8;
 }
 
 // What the tests report is text of the ANSI code page.

@@ -136,10 +136,7 @@ TEST_F(PluginTest, quit_and_unload_inside_the_menu_leave_the_host_running) {
     runEachRowInItsOwnProcess(1, [&](size_t) {
         setStoredEnabled("1");
         start();
-        host.action = [&] {
-            quit();
-            unloadPlugin(host);
-        };
+        host.action = [&] { quitAndUnload(); };
         size_t mark = host.openedUrls.size();
         bool menuOpened = false;
         bool menuClosedByQuit = false;
@@ -191,12 +188,7 @@ TEST_F(PluginTest, quit_and_unload_while_the_menu_brings_the_player_forward_show
             GTEST_SKIP() << "this Windows keeps the test's own window from the foreground";
         }
         host.actionMessage = messages[row].message;
-        host.action = [&] {
-            if (host.plugin != nullptr) {
-                quit();
-                unloadPlugin(host);
-            }
-        };
+        host.action = [&] { quitAndUnload(); };
         bool menuOpened = false;
         runAlongside([&] { menuOpened = closesIfItOpens(MENU_CLASS, nullptr, 1500); },
                      [&] { trayEvent(WM_RBUTTONDOWN); });

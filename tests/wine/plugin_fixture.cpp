@@ -1,28 +1,11 @@
 #include "plugin_fixture.h"
 
-#include "query_text.h"
-#include "search_commands.h"
-
 const char SETTINGS_SECTION[] = "Zolmirak Lyrics Plugin";
 
 const char MODULE_NAME[] = "gen_zolmirak_lyrics.dll";
 
 const char CYRILLIC_TITLE[] = "\xC7\xEE\xEB\xEC\xE8\xF0\xE0\xEA - \xC1\xE5\xEB\xFB\xE9 "
                               "\xF1\xED\xE5\xE3";
-
-bool runningUnderWine() {
-    return GetProcAddress(GetModuleHandleA("ntdll.dll"), "wine_get_version") != nullptr;
-}
-
-size_t shellUrlLimit() {
-    return runningUnderWine() ? MAX_URL_LENGTH_UNDER_WINE : MAX_URL_LENGTH;
-}
-
-std::string expectedUrl(unsigned short id, const char *title) {
-    SearchUrl url;
-    buildSearchUrl(id, queryTextOf(title), url, shellUrlLimit());
-    return url;
-}
 
 std::string storedEnabled(const std::string &iniPath) {
     char value[64];
@@ -37,20 +20,24 @@ std::string windowsIniPath() {
     return std::string(directory) + "\\winamp.ini";
 }
 
+std::string settingsFileFor(const std::string &testName) {
+    const std::string folder = ansiTempFolder();
+    std::string name = testName;
+    for (char &c : name) {
+        c = c == '/' ? '-' : c; // parameterised test names hold slashes
+    }
+    return folder.empty() ? "" : folder + "zolmirak-" + name + ".ini";
+}
+
 void PluginTest::SetUp() {
     ASSERT_TRUE(createHostWindow(host));
-    const std::string temp = ansiTempFolder();
-    if (temp.empty()) {
+    iniPath = settingsFileFor(::testing::UnitTest::GetInstance()->current_test_info()->name());
+    if (iniPath.empty()) {
         GTEST_FAIL() << "no folder for the settings file: the temporary folder has no name in "
                         "this ANSI code page, nor a short one, and the tests' own folder under "
                         "ProgramData cannot be made, and the plug-in takes the settings "
                         "file's path in that code page";
     }
-    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    for (char &c : name) {
-        c = c == '/' ? '-' : c; // parameterised test names hold slashes
-    }
-    iniPath = temp + "zolmirak-" + name + ".ini";
     DeleteFileA(iniPath.c_str());
     host.script.iniPath = iniPath;
 }
@@ -85,6 +72,13 @@ void PluginTest::start() {
 void PluginTest::quit() {
     host.plugin->quit();
     quitCalled = true;
+}
+
+void PluginTest::quitAndUnload() {
+    if (host.plugin != nullptr) {
+        quit();
+        unloadPlugin(host);
+    }
 }
 
 bool PluginTest::iconShown() const {

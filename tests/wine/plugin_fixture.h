@@ -3,6 +3,7 @@
 #ifndef ZOLMIRAK_TESTS_PLUGIN_FIXTURE_H
 #define ZOLMIRAK_TESTS_PLUGIN_FIXTURE_H
 
+#include "expected_search.h"
 #include "test_host.h"
 #include "tray_notify.h"
 
@@ -18,13 +19,10 @@ extern const char MODULE_NAME[];
 // "Золмирак - Белый снег" in Windows-1251.
 extern const char CYRILLIC_TITLE[];
 
-// Whether the tests run under Wine, told apart from Windows as the plug-in
-// does it, and the longest URL the plug-in may hand to the shell there.
-bool runningUnderWine();
-size_t shellUrlLimit();
-
-// The URL that the plug-in should open for command id and title here.
-std::string expectedUrl(unsigned short id, const char *title);
+// The settings file of the plug-in's test of that name (without its
+// suite's), which the test removes at its end; empty where there is no
+// folder for it.
+std::string settingsFileFor(const std::string &testName);
 
 // The enabled entry of a settings file, or "(none)".
 std::string storedEnabled(const std::string &iniPath);
@@ -53,6 +51,9 @@ class PluginTest : public ::testing::Test {
     // otherwise.
     void start();
     void quit();
+    // A player's quit and FreeLibrary inside one of its messages; once only,
+    // as a message inside the first may ask again.
+    void quitAndUnload();
     bool iconShown() const;
     LRESULT trayEvent(UINT event);
     LRESULT command(WORD id);

@@ -242,11 +242,24 @@ std::wstring windowsPathFromEnvironment(const char *name) {
     return result;
 }
 
-std::wstring programFolder() {
+std::wstring programPath() {
     wchar_t program[MAX_PATH] = L"";
     GetModuleFileNameW(nullptr, program, MAX_PATH);
-    std::wstring path = program;
+    return program;
+}
+
+std::wstring programFolder() {
+    std::wstring path = programPath();
     return path.substr(0, path.find_last_of(L'\\') + 1);
+}
+
+std::string utf8Of(const std::wstring &text) {
+    int bytes = WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), nullptr, 0, nullptr,
+                                    nullptr);
+    std::string utf8(bytes, '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), &utf8[0], bytes, nullptr,
+                        nullptr);
+    return utf8;
 }
 
 std::string systemErrorText(DWORD error) {

@@ -94,8 +94,12 @@ size_t countRequests(const TestHost &host, LPARAM code);
 // to Wine's drive Z:.
 std::wstring windowsPathFromEnvironment(const char *name);
 
-// This program's folder, ending in a backslash.
+// This program's own path, and its folder, ending in a backslash.
+std::wstring programPath();
 std::wstring programFolder();
+
+// The text in UTF-8.
+std::string utf8Of(const std::wstring &text);
 
 // "error N: " and the system's own text for it, as a failure says it.
 std::string systemErrorText(DWORD error);

@@ -57,16 +57,12 @@ TEST_F(PluginTest, quit_and_unload_inside_a_main_window_message_leave_the_host_r
         const WNDPROC own = unicode ? hostWindowProcW : hostWindowProc;
         setStoredEnabled("1");
         start();
-        auto quitAndUnload = [&] {
-            quit();
-            unloadPlugin(host);
-        };
         if (moment.request == 0) {
             host.actionMessage = moment.message;
-            host.action = quitAndUnload;
+            host.action = [&] { quitAndUnload(); };
         } else {
             host.insideRequest = [&](LPARAM code) {
-                if (code == moment.request && host.plugin != nullptr) {
+                if (code == moment.request) {
                     quitAndUnload();
                 }
             };
@@ -88,9 +84,8 @@ TEST_F(PluginTest, quit_and_unload_inside_inits_request_leave_the_host_running) 
     runEachRowInItsOwnProcess(1, [&](size_t) {
         setStoredEnabled("1");
         host.insideRequest = [&](LPARAM code) {
-            if (code == IPC_GETINIFILE && host.plugin != nullptr) {
-                quit();
-                unloadPlugin(host);
+            if (code == IPC_GETINIFILE) {
+                quitAndUnload();
             }
         };
         ASSERT_TRUE(loadPlugin(host, pluginDllPath()));
@@ -139,10 +134,7 @@ TEST_F(PluginTest, quit_and_unload_inside_the_shells_call_leave_the_host_running
         setStoredEnabled("1");
         start();
         ASSERT_TRUE(catchShellCalls(host));
-        host.action = [&] {
-            quit();
-            unloadPlugin(host);
-        };
+        host.action = [&] { quitAndUnload(); };
         host.insideShell = [&] {
             PostMessageA(host.window, HOST_ACTION_MESSAGE, 0, 0);
             pumpMessages();
@@ -166,12 +158,7 @@ TEST_F(PluginTest, quit_and_unload_inside_quits_own_shell_call_leave_the_host_ru
         setStoredEnabled("1");
         start();
         ASSERT_TRUE(iconShown());
-        host.action = [&] {
-            if (host.plugin != nullptr) {
-                quit();
-                unloadPlugin(host);
-            }
-        };
+        host.action = [&] { quitAndUnload(); };
         // Queued before quit starts, the other thread's message waits for
         // the first call of quit's that lets sent messages in.
         OtherThreadsMessage sender = {host.window, CreateEventA(nullptr, TRUE, FALSE, nullptr)};

@@ -73,15 +73,8 @@ const DWORD VERSION_LS = ZOLMIRAK_VERSION_PATCH << 16 | ZOLMIRAK_VERSION_TWEAK;
 
 } // namespace
 
-// This program's own path, as the kit's Properties show it.
-std::wstring thisProgram() {
-    wchar_t path[MAX_PATH] = L"";
-    GetModuleFileNameW(nullptr, path, MAX_PATH);
-    return path;
-}
-
 TEST(Version, the_dll_the_installer_and_the_test_program_carry_the_one_version) {
-    const std::wstring files[] = {pluginDllPath(), setupExePath(), thisProgram()};
+    const std::wstring files[] = {pluginDllPath(), setupExePath(), programPath()};
     for (const std::wstring &file : files) {
         if (file.empty()) {
             continue;
@@ -143,7 +136,7 @@ TEST(Version, the_test_program_runs_as_the_invoker_on_the_windows_it_names) {
     EXPECT_NE(manifest.find("level=\"asInvoker\""), std::string::npos);
     EXPECT_NE(manifest.find("{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"), std::string::npos)
         << "Windows 10 and 11 not named";
-    VersionInfo info = versionOf(thisProgram());
+    VersionInfo info = versionOf(programPath());
     ASSERT_TRUE(info.found);
     EXPECT_EQ(info.value(info.languages[0], "OriginalFilename"), "plugin_tests.exe");
 }

@@ -1,0 +1,22 @@
+#include "expected_search.h"
+
+#include "query_text.h"
+#include "search_commands.h"
+
+#include <windows.h>
+
+bool runningUnderWine() {
+    return GetProcAddress(GetModuleHandleA("ntdll.dll"), "wine_get_version") != nullptr;
+}
+
+size_t shellUrlLimit() {
+    return runningUnderWine() ? MAX_URL_LENGTH_UNDER_WINE : MAX_URL_LENGTH;
+}
+
+std::string expectedUrl(unsigned short id, const char *title) {
+    SearchUrl url;
+    if (!buildSearchUrl(id, queryTextOf(title), url, shellUrlLimit())) {
+        return "";
+    }
+    return url;
+}
