@@ -60,8 +60,15 @@ HOLES = {
 
 
 def main():
-    if len(sys.argv) != 4 or sys.argv[1] not in HOLES:
-        sys.stderr.write(__doc__ + "\nHOLE is one of: " + ", ".join(HOLES) + "\n")
+    usage = __doc__ + "\nHOLE is one of: " + ", ".join(HOLES) + "\n"
+    if sys.argv[1:] in (["-h"], ["--help"]):
+        sys.stdout.write(usage)
+        return 0
+    if len(sys.argv) != 4:
+        sys.stderr.write("put_back_hole.py: it takes a hole and two folders\n" + usage)
+        return 2
+    if sys.argv[1] not in HOLES:
+        sys.stderr.write("put_back_hole.py: no such hole: %s\n%s" % (sys.argv[1], usage))
         return 2
     hole, source, out = sys.argv[1:]
     shutil.rmtree(out, ignore_errors=True)

@@ -112,8 +112,11 @@ def problems(module, size):
 
 
 def main():
+    if sys.argv[1:] in (["-h"], ["--help"]):
+        sys.stdout.write(__doc__)
+        return 0
     if len(sys.argv) != 2 or sys.argv[1].startswith("-"):
-        sys.stderr.write(__doc__)
+        sys.stderr.write("check_module.py: it takes one DLL\n" + __doc__)
         return 2
     path = sys.argv[1]
     try:
