@@ -1,0 +1,20 @@
+# The shell tests' checks: each one says ok or FAILED with what it checks,
+# and checks_end says how many of each and fails if any did.
+passes=0
+failures=0
+
+# check DESCRIPTION COMMAND...
+check() {
+    if "${@:2}"; then
+        echo "ok: $1"
+        passes=$((passes + 1))
+    else
+        echo "FAILED: $1"
+        failures=$((failures + 1))
+    fi
+}
+
+checks_end() {
+    echo "$passes passed, $failures failed"
+    [ "$failures" -eq 0 ]
+}
