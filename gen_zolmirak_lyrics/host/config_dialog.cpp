@@ -49,7 +49,7 @@ void pluginConfig() {
         return;
     }
     ++pluginState.activeFrames;
-    DialogBoxParamA(plugin.hDllInstance, MAKEINTRESOURCEA(IDD_CONFIG), pluginState.mainWindow,
+    DialogBoxParamA(ownModule(), MAKEINTRESOURCEA(IDD_CONFIG), pluginState.mainWindow,
                     configDialogProc, 0);
     --pluginState.activeFrames;
     pluginState.configDialog = nullptr;

@@ -39,10 +39,18 @@ void onIconEventOrCommand(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     pluginState.handlingEvent = false;
 }
 
+// A command searches only from a menu or an accelerator: a control's
+// notification (lParam its window) that happens to carry one of the ids,
+// such as an edit box of the player's whose text changes, only goes on to
+// the host.
 void onMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_TRAY_NOTIFY:
     case WM_COMMAND:
+        if (lParam == 0) {
+            onIconEventOrCommand(hwnd, message, wParam, lParam);
+        }
+        break;
+    case WM_TRAY_NOTIFY:
         onIconEventOrCommand(hwnd, message, wParam, lParam);
         break;
     default:
@@ -69,39 +77,20 @@ WNDPROC setWindowProcedure(WNDPROC procedure) {
                                          : SetWindowLongA(window, GWL_WNDPROC, value));
 }
 
-// Whether messages of the hooked window still reach the hook: it is the
-// window's procedure, or a message sent to the window comes through it.
-// Sent through the chain, the probe tells apart a hook below another
-// subclass from one that a subclass below it cut out when it took itself
-// down; the probe is the plug-in's own message, which the host ignores.
-bool hookStillCalled() {
-    if (windowProcedure() == mainWindowHook) {
-        return true;
-    }
-    if (pluginState.hookProbeMessage == 0) {
-        pluginState.hookProbeMessage = RegisterWindowMessageA("ZolmirakLyricsHookProbe");
-    }
-    if (pluginState.hookProbeMessage == 0) {
-        return true; // Cannot tell: subclassing again could make the hook call itself.
-    }
-    pluginState.hookProbeSeen = false;
-    SendMessageA(pluginState.hookedWindow, pluginState.hookProbeMessage, 0, 0);
-    return pluginState.hookProbeSeen;
-}
-
 } // namespace
 
-// A hook that an earlier quit had to leave below another subclass is still
-// in that window's chain, and can serve the same window again: subclassing
-// on top would make it call itself. It is of no more use once its window is
-// gone (a new main window of a reloaded host's) or once it no longer gets
-// the window's messages.
+// A hook that an earlier quit had to leave below another subclass stays in
+// that window's chain for as long as the window lives, and init never
+// subclasses the window again meanwhile. Whether it is still called cannot
+// be told: a message sent to learn it may be swallowed by a subclass above
+// it that passes on only what it knows, as much as by one below it that cut
+// it out when it took itself down; and a second hook on top of one still in
+// the chain would call itself. So the kept hook serves the window again
+// where messages still reach it, and the plug-in stays deaf to the window
+// where they no longer do. Once the window is gone, its chain is too.
 void forgetHookOutsideChain() {
-    if (pluginState.prevWndProc == nullptr) {
-        return;
-    }
-    if (!IsWindow(pluginState.hookedWindow) || !hookStillCalled()) {
-        pluginState.prevWndProc = nullptr;
+    if (pluginState.hookedWindow != nullptr && !IsWindow(pluginState.hookedWindow)) {
+        pluginState.hookedWindow = nullptr;
     }
 }
 
@@ -112,28 +101,34 @@ void forgetHookOutsideChain() {
 // is left alone, and the hook never runs for it. The hook serves one chain:
 // while it is still in another live window's, the new one is left alone.
 void installMainWindowHook() {
-    if (pluginState.prevWndProc != nullptr) {
+    if (pluginState.hookedWindow != nullptr) {
         return;
     }
     pluginState.hookedWindow = pluginState.mainWindow;
     pluginState.unicodeWindow = IsWindowUnicode(pluginState.hookedWindow) != FALSE;
-    pluginState.prevWndProc = setWindowProcedure(mainWindowHook);
+    WNDPROC previous = setWindowProcedure(mainWindowHook);
+    if (previous == nullptr) {
+        pluginState.hookedWindow = nullptr;
+        return;
+    }
+    pluginState.prevWndProc = previous;
 }
 
 // The previous procedure can only be put back while the hook is still the
 // window's procedure: someone who subclassed the window after us would be
-// cut out otherwise. The hook then stays in the chain, passing messages on,
-// and prevWndProc keeps its procedure. A window that the host has already
-// destroyed has no chain left to hold the hook.
+// cut out otherwise. The hook then stays in the chain, passing messages on.
+// A window that the host has already destroyed has no chain left to hold
+// the hook. prevWndProc keeps its procedure either way: a message that
+// another thread's quit finds already inside the hook still goes there.
 void removeMainWindowHook() {
-    if (pluginState.prevWndProc == nullptr) {
+    if (pluginState.hookedWindow == nullptr) {
         return;
     }
     if (!IsWindow(pluginState.hookedWindow)) {
-        pluginState.prevWndProc = nullptr;
+        pluginState.hookedWindow = nullptr;
     } else if (windowProcedure() == mainWindowHook) {
         setWindowProcedure(pluginState.prevWndProc);
-        pluginState.prevWndProc = nullptr;
+        pluginState.hookedWindow = nullptr;
     }
 }
 
@@ -146,8 +141,6 @@ LRESULT CALLBACK mainWindowHook(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
     ++pluginState.activeFrames;
     if (pluginState.stage == STAGE_RUNNING) {
         onMessage(hwnd, message, wParam, lParam);
-    } else if (message == pluginState.hookProbeMessage) {
-        pluginState.hookProbeSeen = true;
     }
     LRESULT result = pluginState.unicodeWindow
                          ? CallWindowProcW(next, hwnd, message, wParam, lParam)

@@ -4,9 +4,8 @@
 
 #include <windows.h>
 
-// Takes a hook that an earlier run had to leave in a window's chain for
-// one that init may not use again: its window is gone, or it is cut out of
-// the chain. May send the window a message, inside which the host may quit.
+// Lets go of a hook that an earlier run had to leave in a window's chain
+// once that window is gone. Sends no message.
 void forgetHookOutsideChain();
 
 // Subclasses the plug-in's main window, unless the hook is already in its

@@ -7,16 +7,46 @@
 #include "settings.h"
 #include "tray_icon.h"
 
+extern "C" IMAGE_DOS_HEADER __ImageBase; // the linker's name for the module's first byte
+
 namespace {
+
+// A player loads every plug-in file of its kind, and a second copy of the
+// DLL under another name would show a second icon, open every search twice
+// and save the setting over the first one's. The first copy to start on a
+// main window marks it as its own until its quit; a copy that finds the mark
+// of another that is still loaded stays stopped. A mark left by a copy that
+// was freed without quit counts for nothing.
+const char MAIN_WINDOW_CLAIM[] = "ZolmirakLyricsPlugin";
+
+bool claimMainWindow(HWND window) {
+    HANDLE claim = GetPropA(window, MAIN_WINDOW_CLAIM);
+    HMODULE claimant;
+    if (claim != nullptr && claim != ownModule() &&
+        GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |
+                               GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                           static_cast<LPCSTR>(claim), &claimant)) {
+        return false;
+    }
+    SetPropA(window, MAIN_WINDOW_CLAIM, ownModule());
+    return true;
+}
+
+void releaseMainWindow() {
+    if (GetPropA(pluginState.mainWindow, MAIN_WINDOW_CLAIM) == ownModule()) {
+        RemovePropA(pluginState.mainWindow, MAIN_WINDOW_CLAIM);
+    }
+}
 
 // A host that reloads its plug-ins, or has faults of its own, may call init
 // again: while running that would subclass the window a second time and
 // the hook would call itself, and a second window would take the first
-// one's icon and hook with it. After quit it starts afresh. Init's frame is
-// on the stack while the host answers its requests, and a quit there stops
-// it before the hook and the icon.
+// one's icon and hook with it; while quit takes things down, it would leave
+// a plug-in running whose hook quit is about to remove. After quit it starts
+// afresh. Init's frame is on the stack while the host answers its requests,
+// and a quit there stops it before the hook and the icon.
 int pluginInit() {
-    if (pluginState.stage != STAGE_STOPPED) {
+    if (pluginState.stage != STAGE_STOPPED || !claimMainWindow(plugin.hwndParent)) {
         return 0;
     }
     pluginState.stage = STAGE_STARTING;
@@ -25,8 +55,6 @@ int pluginInit() {
     loadSettings();
     if (pluginState.stage == STAGE_STARTING) {
         forgetHookOutsideChain();
-    }
-    if (pluginState.stage == STAGE_STARTING) {
         detectMaxUrlLength();
         watchForNewTaskbar();
         installMainWindowHook();
@@ -51,32 +79,37 @@ void keepModuleLoaded() {
 // or the shell's message loop, which are ended here but return only later.
 // Nor while the hook stays in the window's chain below another subclass.
 void keepLoadedWhileNeeded() {
-    if (pluginState.activeFrames > 0 || pluginState.prevWndProc != nullptr) {
+    if (pluginState.activeFrames > 0 || pluginState.hookedWindow != nullptr) {
         keepModuleLoaded();
     }
 }
 
 // Only a running plug-in has anything to save: a second quit would store
 // the flag it already cleared, and a quit before init has no INI path yet,
-// nor one during init, which has not read the setting.
+// nor one during init, which has not read the setting. While the shell
+// removes the icon, messages that other threads send are dispatched, and
+// the host may call init or quit inside one: both find the plug-in stopping.
 void stopPlugin() {
     if (pluginState.stage == STAGE_STARTING) {
         pluginState.enabled = 0;
         pluginState.stage = STAGE_STOPPED;
+        releaseMainWindow();
         return;
     }
     if (pluginState.stage != STAGE_RUNNING) {
         return;
     }
+    pluginState.stage = STAGE_STOPPING;
     saveSettings();
     // Cleared, the flag also stops a search that the host quits inside of,
     // in its answer to the title requests, before it reaches the shell.
     pluginState.enabled = 0;
-    pluginState.stage = STAGE_STOPPED;
     closeTrayMenu();
     closeConfigDialog();
     refreshTrayIcon();
     removeMainWindowHook();
+    releaseMainWindow();
+    pluginState.stage = STAGE_STOPPED;
 }
 
 // Quit's own frame counts too: while the shell removes the icon, messages
@@ -99,6 +132,10 @@ winampGeneralPurposePlugin plugin = {
 };
 
 PluginState pluginState;
+
+HINSTANCE ownModule() {
+    return reinterpret_cast<HINSTANCE>(&__ImageBase);
+}
 
 // All start-up work waits for init: the host has not yet filled the record.
 extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD, LPVOID) {

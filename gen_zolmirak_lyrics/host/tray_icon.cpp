@@ -46,7 +46,7 @@ void refreshTrayIcon() {
         return;
     }
     if (pluginState.trayIcon == nullptr) {
-        pluginState.trayIcon = LoadIconA(plugin.hDllInstance, MAKEINTRESOURCEA(IDI_TRAY));
+        pluginState.trayIcon = LoadIconA(ownModule(), MAKEINTRESOURCEA(IDI_TRAY));
     }
     addTrayIcon();
 }

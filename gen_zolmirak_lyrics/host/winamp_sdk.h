@@ -13,13 +13,6 @@
 #define IPC_GETPLAYLISTTITLE 212 // wParam index: address of that entry's title
 #define IPC_GETINIFILE 334       // wParam 0: address of the settings file's path
 
-// An answer below 65536 cannot be an address: the host does not know the
-// request, or has no text to give. Such an answer is no text at all.
-inline const char *hostTextOf(LRESULT answer) {
-    return static_cast<ULONG_PTR>(answer) < 0x10000 ? nullptr
-                                                    : reinterpret_cast<const char *>(answer);
-}
-
 // The general-purpose plug-in record, laid out as the host reads it.
 struct winampGeneralPurposePlugin {
     int version;

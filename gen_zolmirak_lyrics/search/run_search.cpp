@@ -1,18 +1,22 @@
 #include "run_search.h"
 
+#include "host_text.h"
 #include "plugin.h"
 #include "query_text.h"
 #include "search_commands.h"
 
 #include <shellapi.h>
 
+// The title is copied, as far as the URL could use it, from where the host
+// answered: an answer may be no address at all, or text that runs into a
+// page that cannot be read. A title that cannot be read (an empty playlist,
+// say) counts as an empty one: the site searches then show the lyrics
+// site's own results. A hyphen past what is copied is not looked for.
 void runSearch(HWND hwnd, unsigned short commandId) {
     LRESULT index = SendMessageA(hwnd, WM_WA_IPC, 0, IPC_GETLISTPOS);
-    const char *title = hostTextOf(SendMessageA(hwnd, WM_WA_IPC, index, IPC_GETPLAYLISTTITLE));
-    // No title (an empty playlist, say, or an answer that is no address)
-    // reads as an empty one: the site searches then show the lyrics site's
-    // own results.
-    const char *query = queryTextOf(title != nullptr ? title : "");
+    LRESULT answer = SendMessageA(hwnd, WM_WA_IPC, index, IPC_GETPLAYLISTTITLE);
+    copyHostText(answer, pluginState.title, sizeof pluginState.title);
+    const char *query = queryTextOf(pluginState.title);
     if (pluginState.enabled == 0) {
         return;
     }

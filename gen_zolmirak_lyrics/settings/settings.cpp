@@ -1,11 +1,11 @@
 #include "settings.h"
 
+#include "host_text.h"
 #include "plugin.h"
 
-namespace {
+#include <cstring>
 
-const char SETTINGS_SECTION[] = "Zolmirak Lyrics Plugin";
-const char ENABLED_KEY[] = "BEN";
+namespace {
 
 // The player's own file, in the Windows directory, for a host that cannot
 // say where its settings file is.
@@ -14,14 +14,18 @@ const char FALLBACK_INI_FILE[] = "winamp.ini";
 } // namespace
 
 // The host may quit inside its answer, and free the path it gave: a quit
-// before init has finished leaves the setting unread.
+// before init has finished leaves the setting unread. The path is copied,
+// since a host may answer every request from one buffer, which the title's
+// answer overwrites before quit saves. A path that cannot be read, or that
+// is longer than the profile functions take, names no file of the host's.
 void loadSettings() {
     LRESULT answer = SendMessageA(pluginState.mainWindow, WM_WA_IPC, 0, IPC_GETINIFILE);
     if (pluginState.stage != STAGE_STARTING) {
         return;
     }
-    const char *hostPath = hostTextOf(answer);
-    pluginState.iniPath = hostPath != nullptr ? hostPath : FALLBACK_INI_FILE;
+    if (copyHostText(answer, pluginState.iniPath, sizeof pluginState.iniPath) != HOST_TEXT_WHOLE) {
+        memcpy(pluginState.iniPath, FALLBACK_INI_FILE, sizeof FALLBACK_INI_FILE);
+    }
     pluginState.enabled = static_cast<int>(GetPrivateProfileIntA(
         SETTINGS_SECTION, ENABLED_KEY, pluginState.enabled, pluginState.iniPath));
 }

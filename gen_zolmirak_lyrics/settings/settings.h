@@ -2,6 +2,10 @@
 #ifndef ZOLMIRAK_SETTINGS_SETTINGS_H
 #define ZOLMIRAK_SETTINGS_SETTINGS_H
 
+// Where the flag is kept in the host's INI file.
+constexpr char SETTINGS_SECTION[] = "Zolmirak Lyrics Plugin";
+constexpr char ENABLED_KEY[] = "BEN";
+
 void loadSettings();
 void saveSettings();
 

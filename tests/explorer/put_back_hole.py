@@ -21,24 +21,83 @@ HOLES = {
     # A second init takes the window the record names now.
     "init-for-another-window": [
         ("host/plugin.cpp",
-         "    if (pluginState.stage != STAGE_STOPPED) {\n"
+         "    if (pluginState.stage != STAGE_STOPPED || !claimMainWindow(plugin.hwndParent)) {\n"
          "        return 0;\n",
-         "    if (pluginState.stage != STAGE_STOPPED) {\n"
+         "    if (pluginState.stage != STAGE_STOPPED || !claimMainWindow(plugin.hwndParent)) {\n"
          "        pluginState.mainWindow = plugin.hwndParent;\n"
          "        return 0;\n"),
     ],
     # A hook kept from an earlier run is used again whatever became of it.
     "kept-hook-reused": [
         ("host/main_window_hook.cpp",
-         "    if (!IsWindow(pluginState.hookedWindow) || !hookStillCalled()) {\n",
-         "    if (pluginState.prevWndProc == nullptr && !hookStillCalled()) {\n"),
+         "    if (pluginState.hookedWindow != nullptr && !IsWindow(pluginState.hookedWindow)) {\n",
+         "    if (pluginState.hookedWindow != nullptr && false) {\n"),
+    ],
+    # A kept hook that is no longer the window's procedure is subclassed
+    # over, though it may still be in the chain below another subclass.
+    "hook-subclassed-again": [
+        ("host/main_window_hook.cpp",
+         "    if (pluginState.hookedWindow != nullptr && !IsWindow(pluginState.hookedWindow)) {\n",
+         "    if (pluginState.hookedWindow != nullptr &&\n"
+         "        (!IsWindow(pluginState.hookedWindow) || windowProcedure() != mainWindowHook)) {\n"),
     ],
     # A title answer below 65536 is read as an address.
     "title-answer-read": [
-        ("search/run_search.cpp",
-         "hostTextOf(SendMessageA(hwnd, WM_WA_IPC, index, IPC_GETPLAYLISTTITLE))",
-         "reinterpret_cast<const char *>(\n"
-         "        SendMessageA(hwnd, WM_WA_IPC, index, IPC_GETPLAYLISTTITLE))"),
+        ("host/host_text.cpp",
+         "ULONG_PTR readableBytesFrom(",
+         "[[maybe_unused]] ULONG_PTR readableBytesFrom("),
+        ("host/host_text.cpp",
+         "            readable = readableBytesFrom(text + copied);\n",
+         "            readable = ~ULONG_PTR(0);\n"),
+    ],
+    # Any answer at or above 65536 is read as an address.
+    "high-answer-read": [
+        ("host/host_text.cpp",
+         "ULONG_PTR readableBytesFrom(",
+         "[[maybe_unused]] ULONG_PTR readableBytesFrom("),
+        ("host/host_text.cpp",
+         "            readable = readableBytesFrom(text + copied);\n",
+         "            readable = text + copied < 0x10000 ? 0 : ~ULONG_PTR(0);\n"),
+    ],
+    # The host's pointer to its settings file is kept until quit.
+    "ini-path-kept": [
+        ("host/plugin.h",
+         "    char iniPath[MAX_PATH];",
+         "    const char *iniPath;"),
+        ("settings/settings.cpp",
+         "    if (copyHostText(answer, pluginState.iniPath, sizeof pluginState.iniPath) != HOST_TEXT_WHOLE) {\n"
+         "        memcpy(pluginState.iniPath, FALLBACK_INI_FILE, sizeof FALLBACK_INI_FILE);\n"
+         "    }\n",
+         "    pluginState.iniPath = static_cast<ULONG_PTR>(answer) < 0x10000\n"
+         "                              ? FALLBACK_INI_FILE\n"
+         "                              : reinterpret_cast<const char *>(answer);\n"),
+    ],
+    # A second copy of the DLL serves the window that the first one serves.
+    "second-copy-serves": [
+        ("host/plugin.cpp",
+         "        return false;\n    }\n    SetPropA",
+         "        return true;\n    }\n    SetPropA"),
+    ],
+    # A control's notification with a search command's id searches.
+    "control-notification-searches": [
+        ("host/main_window_hook.cpp",
+         "        if (lParam == 0) {\n"
+         "            onIconEventOrCommand(hwnd, message, wParam, lParam);\n"
+         "        }\n",
+         "        onIconEventOrCommand(hwnd, message, wParam, lParam);\n"),
+    ],
+    # An init inside quit's own calls starts the plug-in again, and quit
+    # then takes its hook down.
+    "init-inside-quit": [
+        ("host/plugin.cpp",
+         "    pluginState.stage = STAGE_STOPPING;\n",
+         "    pluginState.stage = STAGE_STOPPED;\n"),
+    ],
+    # The icon and the dialog are loaded from the record's hDllInstance.
+    "record-module-used": [
+        ("host/plugin.cpp",
+         "    return reinterpret_cast<HINSTANCE>(&__ImageBase);\n",
+         "    return plugin.hDllInstance;\n"),
     ],
     # Init's frame is not counted, and a quit inside it does nothing.
     "quit-inside-init": [
@@ -52,6 +111,7 @@ HOLES = {
          "    if (pluginState.stage == STAGE_STARTING) {\n"
          "        pluginState.enabled = 0;\n"
          "        pluginState.stage = STAGE_STOPPED;\n"
+         "        releaseMainWindow();\n"
          "        return;\n",
          "    if (pluginState.stage == STAGE_STARTING) {\n"
          "        return;\n"),

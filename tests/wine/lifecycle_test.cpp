@@ -27,6 +27,10 @@ struct CallOrder {
     bool running;            // afterwards: icon shown and a left press searches
     const char *storedAfter; // after one more quit
     bool freed;              // the module unloads after that quit
+    // The hook was cut out of the chain, and init cannot tell that from a
+    // hook below a subclass that passes on only what it knows: it does not
+    // subclass the window again, and so hears nothing from it.
+    bool deaf = false;
 };
 
 const CallOrder callOrders[] = {
@@ -64,7 +68,8 @@ const CallOrder callOrders[] = {
      {SUBCLASS_ON_TOP, INIT, TAKE_SUBCLASS_DOWN, QUIT, INIT},
      true,
      "1",
-     false},
+     false,
+     true},
 };
 
 // Whether config opened a dialog; one that opens is closed with Esc.
@@ -148,7 +153,7 @@ TEST_F(PluginTest, init_and_quit_in_any_order_keep_the_host_and_the_setting_soun
         EXPECT_EQ(SendMessageA(host.window, HOST_ECHO_MESSAGE, 0, 0), HOST_ECHO_RESULT);
         EXPECT_EQ(countMessages(host, HOST_ECHO_MESSAGE), 1u) << "not passed on exactly once";
         trayEvent(WM_LBUTTONDOWN);
-        EXPECT_EQ(host.openedUrls.size(), order.running ? 1u : 0u);
+        EXPECT_EQ(host.openedUrls.size(), order.running && !order.deaf ? 1u : 0u);
         EXPECT_EQ(countMessages(host, WM_TRAY_NOTIFY), 1u);
 
         quit();

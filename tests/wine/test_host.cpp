@@ -10,6 +10,16 @@ namespace {
 const char HOST_WINDOW_CLASS[] = "ZolmirakTestHostMain";
 const wchar_t HOST_WINDOW_CLASS_W[] = L"ZolmirakTestHostMainUnicode";
 
+// A host of one buffer answers each text request with that buffer, the
+// text of the last one copied into it.
+LRESULT textAnswer(TestHost &host, const std::string &text) {
+    if (!host.script.oneBuffer) {
+        return reinterpret_cast<LRESULT>(text.c_str());
+    }
+    lstrcpynA(host.sharedAnswer, text.c_str(), sizeof host.sharedAnswer);
+    return reinterpret_cast<LRESULT>(host.sharedAnswer);
+}
+
 LRESULT answerRequest(TestHost &host, WPARAM wParam, LPARAM code) {
     if (host.insideRequest) {
         host.insideRequest(code);
@@ -19,11 +29,11 @@ LRESULT answerRequest(TestHost &host, WPARAM wParam, LPARAM code) {
         return host.script.listPos;
     case IPC_GETPLAYLISTTITLE:
         host.titleRequests.push_back(wParam);
-        return host.script.titleAnswer.value_or(
-            reinterpret_cast<LRESULT>(host.script.title.c_str()));
+        return host.script.titleAnswer ? *host.script.titleAnswer
+                                       : textAnswer(host, host.script.title);
     case IPC_GETINIFILE:
         return host.script.iniPath.empty() ? host.script.iniAnswer
-                                           : reinterpret_cast<LRESULT>(host.script.iniPath.c_str());
+                                           : textAnswer(host, host.script.iniPath);
     }
     return 0;
 }
@@ -53,8 +63,10 @@ LRESULT hostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
 }
 
 WNDPROC procedureBelowLaterSubclass = nullptr;
+WNDPROC procedureBelowSwallowingSubclass = nullptr;
 
 TestHost *shellCallHost = nullptr;
+TestHost *trayCallHost = nullptr;
 
 HINSTANCE WINAPI shellExecuteStandIn(HWND, LPCSTR, LPCSTR file, LPCSTR, LPCSTR, INT) {
     TestHost *host = shellCallHost;
@@ -99,19 +111,39 @@ ULONG_PTR *importSlot(HMODULE module, const char *dll, const char *function) {
     return nullptr;
 }
 
-} // namespace
+BOOL WINAPI notifyIconStandIn(DWORD operation, PNOTIFYICONDATAA data) {
+    TestHost *host = trayCallHost;
+    host->trayCalls.push_back({operation, data->hIcon});
+    if (host->insideTrayCall) {
+        host->insideTrayCall(operation);
+    }
+    return Shell_NotifyIconA(operation, data);
+}
 
-bool catchShellCalls(TestHost &host) {
-    ULONG_PTR *slot = importSlot(host.module, "shell32.dll", "ShellExecuteA");
+bool replaceImport(HMODULE module, const char *function, ULONG_PTR standIn) {
+    ULONG_PTR *slot = importSlot(module, "shell32.dll", function);
     if (slot == nullptr) {
         return false;
     }
-    shellCallHost = &host;
     DWORD protection;
     VirtualProtect(slot, sizeof *slot, PAGE_READWRITE, &protection);
-    *slot = reinterpret_cast<ULONG_PTR>(shellExecuteStandIn);
+    *slot = standIn;
     VirtualProtect(slot, sizeof *slot, protection, &protection);
     return true;
+}
+
+} // namespace
+
+bool catchShellCalls(TestHost &host) {
+    shellCallHost = &host;
+    return replaceImport(host.module, "ShellExecuteA",
+                         reinterpret_cast<ULONG_PTR>(shellExecuteStandIn));
+}
+
+bool catchTrayCalls(TestHost &host) {
+    trayCallHost = &host;
+    return replaceImport(host.module, "Shell_NotifyIconA",
+                         reinterpret_cast<ULONG_PTR>(notifyIconStandIn));
 }
 
 LRESULT CALLBACK hostWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -134,6 +166,18 @@ LRESULT CALLBACK laterSubclass(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
 void subclassOnTop(HWND window) {
     procedureBelowLaterSubclass = reinterpret_cast<WNDPROC>(
         SetWindowLongA(window, GWL_WNDPROC, reinterpret_cast<LONG>(laterSubclass)));
+}
+
+LRESULT CALLBACK swallowingSubclass(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message >= 0xC000) {
+        return 0;
+    }
+    return CallWindowProcA(procedureBelowSwallowingSubclass, hwnd, message, wParam, lParam);
+}
+
+void swallowingSubclassOnTop(HWND window) {
+    procedureBelowSwallowingSubclass = reinterpret_cast<WNDPROC>(
+        SetWindowLongA(window, GWL_WNDPROC, reinterpret_cast<LONG>(swallowingSubclass)));
 }
 
 void takeSubclassDown(HWND window) {

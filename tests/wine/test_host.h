@@ -15,8 +15,15 @@ struct HostScript {
     std::string title = "Artist - Song"; // the current entry's title, in Windows-1251
     std::optional<LRESULT> titleAnswer;  // IPC_GETPLAYLISTTITLE's answer instead of the title
     int listPos = 3;
-    std::string iniPath;   // the settings file the host names; empty: answer iniAnswer
-    LRESULT iniAnswer = 0; // what a host that does not know IPC_GETINIFILE answers
+    std::string iniPath;    // the settings file the host names; empty: answer iniAnswer
+    LRESULT iniAnswer = 0;  // what a host that does not know IPC_GETINIFILE answers
+    bool oneBuffer = false; // each text answer copied into the same buffer, as some hosts do
+};
+
+// A call of Shell_NotifyIconA that the plug-in made.
+struct TrayCall {
+    DWORD operation; // NIM_ADD, NIM_DELETE...
+    HICON icon;
 };
 
 struct RecordedMessage {
@@ -46,6 +53,9 @@ struct TestHost {
     std::vector<std::string> openedUrls; // what the plug-in handed to the shell, once caught
     std::function<void()> insideShell;   // run inside each caught shell call
     std::function<void(LPARAM code)> insideRequest; // run inside each request, before the answer
+    std::vector<TrayCall> trayCalls;                // what the plug-in asked the shell, once caught
+    std::function<void(DWORD operation)> insideTrayCall; // run inside each, before the shell
+    char sharedAnswer[4096] = "";                        // the one buffer of script.oneBuffer
 };
 
 // The host's own window procedures, as the plug-in finds them: one for an
@@ -63,6 +73,11 @@ void subclassOnTop(HWND window);
 // That subclass takes itself down, putting back the procedure it found,
 // whatever has subclassed the window since.
 void takeSubclassDown(HWND window);
+
+// Another plug-in's subclass that passes on only the messages it knows: a
+// registered message (0xC000 and up) it answers with 0 itself.
+LRESULT CALLBACK swallowingSubclass(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+void swallowingSubclassOnTop(HWND window);
 
 // A main window of the host's, registered with RegisterClassW if unicode.
 bool createHostWindow(TestHost &host, bool unicode = false);
@@ -82,6 +97,11 @@ void unloadPlugin(TestHost &host); // FreeLibrary only: call quit first
 // message loop runs inside a shell that reaches the browser through DDE.
 // False if the module does not import the function.
 bool catchShellCalls(TestHost &host);
+
+// The same for Shell_NotifyIconA, which still reaches the shell: each call
+// goes into host.trayCalls, and host.insideTrayCall runs before it, as the
+// messages that other threads send are dispatched while the shell works.
+bool catchTrayCalls(TestHost &host);
 
 size_t countMessages(const TestHost &host, UINT message);
 size_t countRequests(const TestHost &host, LPARAM code);

@@ -1,0 +1,44 @@
+#include "host_text.h"
+
+namespace {
+
+const DWORD READABLE_PAGES = PAGE_READONLY | PAGE_READWRITE | PAGE_WRITECOPY | PAGE_EXECUTE_READ |
+                             PAGE_EXECUTE_READWRITE | PAGE_EXECUTE_WRITECOPY;
+
+// How many bytes from address on can be read without a fault: the rest of
+// its region when that is committed, readable and no guard page (touching
+// one would take the guard away from whoever set it), else none. Addresses
+// below 65536 are never mapped, and no answer below it is an address.
+ULONG_PTR readableBytesFrom(ULONG_PTR address) {
+    MEMORY_BASIC_INFORMATION region;
+    if (address < 0x10000 ||
+        VirtualQuery(reinterpret_cast<LPCVOID>(address), &region, sizeof region) == 0 ||
+        region.State != MEM_COMMIT || (region.Protect & READABLE_PAGES) == 0 ||
+        (region.Protect & PAGE_GUARD) != 0) {
+        return 0;
+    }
+    return reinterpret_cast<ULONG_PTR>(region.BaseAddress) + region.RegionSize - address;
+}
+
+} // namespace
+
+HostText copyHostText(LRESULT answer, char *out, size_t size) {
+    const ULONG_PTR text = static_cast<ULONG_PTR>(answer);
+    ULONG_PTR readable = 0;
+    for (size_t copied = 0; copied + 1 < size; ++copied) {
+        if (readable == 0) {
+            readable = readableBytesFrom(text + copied);
+            if (readable == 0) {
+                out[0] = '\0';
+                return HOST_TEXT_NONE;
+            }
+        }
+        --readable;
+        out[copied] = *reinterpret_cast<const char *>(text + copied);
+        if (out[copied] == '\0') {
+            return HOST_TEXT_WHOLE;
+        }
+    }
+    out[size - 1] = '\0';
+    return HOST_TEXT_CUT;
+}

@@ -1,0 +1,369 @@
+// Hosts and neighbours that do not behave: answers that are no address, a
+// host that answers every request from one buffer, a second copy of the
+// plug-in, controls and subclasses of other code on the main window, init
+// where it does not belong, and a wrong module handle in the record.
+#include "plugin_fixture.h"
+
+#include "modal_driver.h"
+#include "own_process.h"
+#include "search_commands.h"
+
+#include <atomic>
+
+namespace {
+
+// Memory that cannot be read in four ways, with one readable page in
+// front of them whose last bytes are text without a terminator.
+struct UnreadableMemory {
+    BYTE *block;
+    UnreadableMemory() {
+        const SYSTEM_INFO info = [] {
+            SYSTEM_INFO i;
+            GetSystemInfo(&i);
+            return i;
+        }();
+        page = info.dwPageSize;
+        block = static_cast<BYTE *>(VirtualAlloc(nullptr, 4 * page, MEM_RESERVE, PAGE_NOACCESS));
+        VirtualAlloc(block, page, MEM_COMMIT, PAGE_READWRITE);
+        VirtualAlloc(block + 2 * page, page, MEM_COMMIT, PAGE_NOACCESS);
+        VirtualAlloc(block + 3 * page, page, MEM_COMMIT, PAGE_READWRITE | PAGE_GUARD);
+        memset(block, 'a', page);
+        memcpy(block + page - 10, "Artist - S", 10);
+    }
+    ~UnreadableMemory() {
+        VirtualFree(block, 0, MEM_RELEASE);
+    }
+    LRESULT unterminated() const {
+        return reinterpret_cast<LRESULT>(block + page - 10);
+    }
+    LRESULT reserved() const {
+        return reinterpret_cast<LRESULT>(block + page);
+    }
+    LRESULT noAccess() const {
+        return reinterpret_cast<LRESULT>(block + 2 * page);
+    }
+    LRESULT guard() const {
+        return reinterpret_cast<LRESULT>(block + 3 * page);
+    }
+    bool guardStillSet() const {
+        MEMORY_BASIC_INFORMATION region;
+        VirtualQuery(block + 3 * page, &region, sizeof region);
+        return (region.Protect & PAGE_GUARD) != 0;
+    }
+
+  private:
+    DWORD page;
+};
+
+// Whether config opened a dialog; one that opens is closed with Esc.
+bool configOpensDialog(TestHost &host) {
+    bool opened = false;
+    runAlongside([&] { opened = closesIfItOpens("#32770", "Zolmirak Lyrics Plugin", 1500); },
+                 [&] { host.plugin->config(); });
+    return opened;
+}
+
+} // namespace
+
+// Reading any of them faults, and the player's process ends at every press.
+TEST_F(PluginTest, a_title_answer_that_cannot_be_read_searches_without_a_song) {
+    UnreadableMemory memory;
+    setStoredEnabled("1");
+    start();
+    const std::string withoutSong = std::string(SEARCH_URL_PREFIX) + searchCommands[0].urlText;
+    const struct {
+        const char *name;
+        LRESULT answer;
+    } answers[] = {
+        {"0xFFFFFFFF", LRESULT(0xFFFFFFFF)},
+        {"0xFFFF0000", LRESULT(0xFFFF0000)},
+        {"0x80000000", LRESULT(0x80000000)},
+        {"reserved, not committed", memory.reserved()},
+        {"committed, no access", memory.noAccess()},
+        {"a guard page", memory.guard()},
+        {"text without a terminator before a page that cannot be read", memory.unterminated()},
+    };
+    for (const auto &a : answers) {
+        SCOPED_TRACE(a.name);
+        host.script.titleAnswer = a.answer;
+        size_t mark = host.openedUrls.size();
+        trayEvent(WM_LBUTTONDOWN);
+        EXPECT_EQ(openedSince(mark), std::vector<std::string>{withoutSong});
+    }
+    EXPECT_TRUE(memory.guardStillSet()) << "the plug-in touched another's guard page";
+    EXPECT_EQ(SendMessageA(host.window, HOST_ECHO_MESSAGE, 0, 0), HOST_ECHO_RESULT);
+}
+
+// The same answers for the settings file's path fault inside init; a path
+// longer than the profile functions take names no file of the host's either.
+TEST_F(PluginTest, an_ini_answer_that_cannot_be_read_keeps_the_setting_in_winamp_ini) {
+    if (!inTheSuitesOwnWindows()) {
+        GTEST_SKIP() << "writes winamp.ini into the Windows directory";
+    }
+    UnreadableMemory memory;
+    const std::string tooLong = "C:\\" + std::string(300, 'p') + ".ini";
+    const std::string fallback = windowsIniPath();
+    for (LRESULT answer :
+         {LRESULT(0xFFFFFFFF), LRESULT(0x80000000), memory.reserved(), memory.guard(),
+          memory.unterminated(), reinterpret_cast<LRESULT>(tooLong.c_str())}) {
+        SCOPED_TRACE(answer);
+        WritePrivateProfileStringA(SETTINGS_SECTION, "BEN", "7", fallback.c_str());
+        host.script.iniPath.clear();
+        host.script.iniAnswer = answer;
+        start();
+        EXPECT_TRUE(iconShown()) << "the entry in winamp.ini was not read";
+        WritePrivateProfileStringA(SETTINGS_SECTION, "BEN", "3", fallback.c_str());
+        quit();
+        unloadPlugin(host);
+        EXPECT_EQ(storedEnabled(fallback), "7") << "the flag was not written to winamp.ini";
+    }
+    EXPECT_TRUE(memory.guardStillSet()) << "the plug-in touched another's guard page";
+    DeleteFileA(fallback.c_str());
+}
+
+// The title's answer overwrites the path in the host's one buffer before
+// quit saves: the setting must still reach the host's file, and no other.
+TEST_F(PluginTest, a_host_that_answers_from_one_buffer_keeps_the_setting_in_its_file) {
+    host.script.oneBuffer = true;
+    host.script.title = "Artist - Song";
+    setStoredEnabled("5");
+    start();
+    trayEvent(WM_LBUTTONDOWN);
+    EXPECT_EQ(std::string(host.sharedAnswer), host.script.title);
+    setStoredEnabled("0");
+    quit();
+    EXPECT_EQ(storedEnabled(iniPath), "5");
+    char windows[MAX_PATH];
+    GetWindowsDirectoryA(windows, sizeof windows);
+    const std::string songFile = std::string(windows) + "\\" + host.script.title;
+    EXPECT_EQ(GetFileAttributesA(songFile.c_str()), INVALID_FILE_ATTRIBUTES)
+        << "quit wrote a file named after the song";
+    DeleteFileA(songFile.c_str());
+}
+
+// An edit box of the player's with one of the commands' ids notifies its
+// parent at each change of its text; only a menu or an accelerator
+// searches, and the host gets every notification.
+TEST_F(PluginTest, a_controls_notification_with_a_search_id_only_reaches_the_host) {
+    setStoredEnabled("1");
+    start();
+    HWND edit =
+        CreateWindowA("EDIT", "", WS_CHILD | WS_VISIBLE, 0, 0, 100, 20, host.window,
+                      reinterpret_cast<HMENU>(ID_OFFICIAL_SITE_ON_GOOGLE), nullptr, nullptr);
+    ASSERT_NE(edit, nullptr);
+    size_t mark = host.openedUrls.size();
+    host.messages.clear();
+    SetWindowTextA(edit, "typed");
+    for (const SearchCommand &c : searchCommands) {
+        SendMessageA(host.window, WM_COMMAND, MAKEWPARAM(c.id, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(edit));
+    }
+    EXPECT_EQ(openedSince(mark), std::vector<std::string>{});
+    EXPECT_GE(countMessages(host, WM_COMMAND), 3u) << "a notification did not reach the host";
+    command(ID_ALL_GOOGLE);
+    EXPECT_EQ(openedSince(mark).size(), 1u) << "a menu's command no longer searches";
+    DestroyWindow(edit);
+}
+
+// A player loads every plug-in file of its kind: a second download of the
+// DLL under another name is a second copy on the same main window.
+TEST_F(PluginTest, a_second_copy_of_the_dll_stays_inactive_beside_the_first) {
+    wchar_t temp[MAX_PATH + 1] = L"";
+    GetTempPathW(MAX_PATH + 1, temp);
+    const std::wstring copyPath = std::wstring(temp) + L"gen_zolmirak_lyrics (1).dll";
+    ASSERT_TRUE(CopyFileW(pluginDllPath().c_str(), copyPath.c_str(), FALSE))
+        << systemErrorText(GetLastError());
+    setStoredEnabled("1");
+    start();
+    TestHost second;
+    second.window = host.window;
+    ASSERT_TRUE(loadPlugin(second, copyPath, false));
+    ASSERT_TRUE(catchShellCalls(second));
+    ASSERT_TRUE(catchShellCalls(host)); // both copies' searches go to this host's record
+    EXPECT_EQ(second.plugin->init(), 0);
+
+    size_t mark = host.openedUrls.size();
+    trayEvent(WM_LBUTTONDOWN);
+    EXPECT_EQ(openedSince(mark).size(), 1u) << "one press, more than one search";
+    EXPECT_FALSE(configOpensDialog(second)) << "the second copy's dialog opened";
+
+    setStoredEnabled("3");
+    second.plugin->quit();
+    EXPECT_EQ(storedEnabled(iniPath), "3") << "the second copy saved a setting";
+    EXPECT_TRUE(iconShown()) << "the second copy's quit took the first one's icon";
+    mark = host.openedUrls.size();
+    trayEvent(WM_LBUTTONDOWN);
+    EXPECT_EQ(openedSince(mark).size(), 1u);
+
+    quit();
+    EXPECT_EQ(storedEnabled(iniPath), "1");
+    EXPECT_FALSE(iconShown());
+    unloadPlugin(second);
+    unloadPlugin(host);
+    EXPECT_EQ(GetModuleHandleA(MODULE_NAME), nullptr);
+    EXPECT_EQ(GetModuleHandleW(copyPath.c_str()), nullptr);
+    DeleteFileW(copyPath.c_str());
+}
+
+// Once the first copy has quit, the second may take the window over.
+TEST_F(PluginTest, a_second_copy_starts_once_the_first_has_quit) {
+    wchar_t temp[MAX_PATH + 1] = L"";
+    GetTempPathW(MAX_PATH + 1, temp);
+    const std::wstring copyPath = std::wstring(temp) + L"gen_zolmirak_lyrics (2).dll";
+    ASSERT_TRUE(CopyFileW(pluginDllPath().c_str(), copyPath.c_str(), FALSE))
+        << systemErrorText(GetLastError());
+    setStoredEnabled("1");
+    start();
+    quit();
+    TestHost second;
+    second.window = host.window;
+    ASSERT_TRUE(loadPlugin(second, copyPath));
+    EXPECT_TRUE(iconShown());
+    second.plugin->quit();
+    EXPECT_FALSE(iconShown());
+    unloadPlugin(second);
+    DeleteFileW(copyPath.c_str());
+}
+
+// Another plug-in on top of the hook that answers registered messages it
+// does not know with 0; quit leaves the hook below it, and init comes again.
+// Whether the hook still gets messages cannot be told: it must never end up
+// in a chain that reaches itself. Pins the module for the rest of the
+// process, which is its own.
+TEST_F(PluginTest, init_again_below_a_subclass_that_swallows_what_it_does_not_know) {
+    runEachRowInItsOwnProcess(1, [&](size_t) {
+        setStoredEnabled("1");
+        start();
+        swallowingSubclassOnTop(host.window);
+        quit();
+        EXPECT_EQ(host.plugin->init(), 0);
+        size_t mark = host.openedUrls.size();
+        host.messages.clear();
+        trayEvent(WM_LBUTTONDOWN);
+        EXPECT_EQ(openedSince(mark).size(), 1u) << "one press, not one search";
+        EXPECT_EQ(countMessages(host, WM_TRAY_NOTIFY), 1u);
+        EXPECT_EQ(SendMessageA(host.window, HOST_ECHO_MESSAGE, 0, 0), HOST_ECHO_RESULT);
+        quit();
+    });
+}
+
+// While quit removes the icon, messages of other threads are dispatched,
+// and a host may call init inside one: the plug-in must end stopped, or
+// fully running, never with an icon that nothing serves.
+TEST_F(PluginTest, an_init_inside_quit_leaves_the_plugin_stopped_or_running) {
+    setStoredEnabled("1");
+    start();
+    ASSERT_TRUE(catchTrayCalls(host));
+    bool quitting = false;
+    bool initCalled = false;
+    host.insideTrayCall = [&](DWORD operation) {
+        if (quitting && operation == NIM_DELETE && !initCalled) {
+            initCalled = true;
+            host.plugin->init();
+        }
+    };
+    quitting = true;
+    host.plugin->quit();
+    quitting = false;
+    ASSERT_TRUE(initCalled);
+    size_t mark = host.openedUrls.size();
+    trayEvent(WM_LBUTTONDOWN);
+    if (iconShown()) {
+        EXPECT_EQ(openedSince(mark).size(), 1u) << "an icon shown, and nothing serves it";
+    } else {
+        EXPECT_EQ(openedSince(mark).size(), 0u) << "stopped, and still searching";
+        EXPECT_EQ(windowProcedureOf(host.window), hostWindowProc) << "the hook stayed";
+    }
+    quit();
+}
+
+// The icon's image and the dialog come from the plug-in's own module,
+// whatever the host wrote into the record's hDllInstance.
+TEST_F(PluginTest, a_wrong_module_handle_in_the_record_changes_nothing) {
+    setStoredEnabled("1");
+    for (HINSTANCE wrong : {HINSTANCE(nullptr), GetModuleHandleA(nullptr)}) {
+        SCOPED_TRACE(wrong == nullptr ? "null" : "the host's own module");
+        ASSERT_TRUE(loadPlugin(host, pluginDllPath(), false));
+        ASSERT_TRUE(catchTrayCalls(host));
+        host.trayCalls.clear();
+        host.plugin->hDllInstance = wrong;
+        EXPECT_EQ(host.plugin->init(), 0);
+        ASSERT_FALSE(host.trayCalls.empty());
+        EXPECT_EQ(host.trayCalls.back().operation, DWORD(NIM_ADD));
+        EXPECT_NE(host.trayCalls.back().icon, nullptr) << "an icon without an image";
+        EXPECT_TRUE(configOpensDialog(host)) << "config opened no dialog";
+        host.plugin->quit();
+        unloadPlugin(host);
+    }
+}
+
+namespace {
+
+// A thread that sends the main window the host's echo until told to stop,
+// counting the answers that did not come from the host.
+struct EchoSender {
+    HWND window;
+    std::atomic<bool> stop{false};
+    std::atomic<long> sent{0};
+    std::atomic<long> lost{0};
+};
+
+DWORD WINAPI sendEchoes(void *data) {
+    EchoSender *sender = static_cast<EchoSender *>(data);
+    while (!sender->stop) {
+        if (SendMessageA(sender->window, HOST_ECHO_MESSAGE, 0, 0) != HOST_ECHO_RESULT) {
+            ++sender->lost;
+        }
+        ++sender->sent;
+    }
+    return 0;
+}
+
+struct Lifecycles {
+    winampGeneralPurposePlugin *plugin;
+    EchoSender *sender;
+};
+
+DWORD WINAPI initAndQuitMany(void *data) {
+    Lifecycles *lifecycles = static_cast<Lifecycles *>(data);
+    for (int i = 0; i < 300; ++i) {
+        lifecycles->plugin->init();
+        lifecycles->plugin->quit();
+    }
+    lifecycles->sender->stop = true;
+    return 0;
+}
+
+} // namespace
+
+// The plug-in's calls belong on the window's thread; a host that quits from
+// another while the window's thread dispatches must still lose no message.
+// The threads share the plug-in's frame count, so this test has a process
+// of its own.
+TEST_F(PluginTest, every_message_reaches_the_host_while_another_thread_quits) {
+    runEachRowInItsOwnProcess(1, [&](size_t) {
+        setStoredEnabled("0");
+        start();
+        EchoSender sender;
+        sender.window = host.window;
+        Lifecycles lifecycles = {host.plugin, &sender};
+        HANDLE threads[2] = {CreateThread(nullptr, 0, sendEchoes, &sender, 0, nullptr),
+                             CreateThread(nullptr, 0, initAndQuitMany, &lifecycles, 0, nullptr)};
+        // This thread owns the window: it dispatches what the others send
+        // until both have ended, and for no more than a minute.
+        const DWORD deadline = GetTickCount() + 60000;
+        DWORD ended;
+        while ((ended = WaitForMultipleObjects(2, threads, TRUE, 0)) == WAIT_TIMEOUT &&
+               GetTickCount() < deadline) {
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+            pumpMessages();
+        }
+        sender.stop = true;
+        ASSERT_EQ(ended, WAIT_OBJECT_0) << "the threads did not end within a minute";
+        CloseHandle(threads[0]);
+        CloseHandle(threads[1]);
+        EXPECT_GT(sender.sent.load(), 0);
+        EXPECT_EQ(sender.lost.load(), 0) << "of " << sender.sent.load() << " messages";
+        quit();
+    });
+}
