@@ -39,22 +39,26 @@ struct ChildRun {
     std::string result; // what broke, or how the process ended
 };
 
+// Steps are numbered from 1 in what the explorer prints and takes; from 0
+// inside.
 std::string stepList(const std::vector<size_t> &steps) {
     std::string text;
     for (size_t step : steps) {
-        text += (text.empty() ? "" : ",") + std::to_string(step);
+        text += (text.empty() ? "" : ",") + std::to_string(step + 1);
     }
     return text;
 }
 
-// A run that crashed or hung leaves its settings file and its entry in the
-// fallback settings file; each run removes both when it ends.
+// A run that crashed or hung leaves its settings file, its copy of the DLL
+// and its entry in the fallback settings file; each run removes them when
+// it ends.
 void removeWhatARunLeaves(DWORD processId) {
     wchar_t temp[MAX_PATH + 1] = L"";
     GetTempPathW(MAX_PATH + 1, temp);
     const std::wstring settings =
         std::wstring(temp) + L"zolmirak-explorer-" + std::to_wstring(processId) + L".ini";
     DeleteFileW(settings.c_str());
+    DeleteFileW(secondCopyPathFor(processId).c_str());
     WritePrivateProfileStringA("Zolmirak Lyrics Plugin", nullptr, nullptr, "winamp.ini");
 }
 
@@ -183,8 +187,8 @@ std::wstring dllPath() {
 
 int runOne(uint32_t seed, const std::vector<size_t> &steps) {
     const Sequence sequence = generateSequence(seed);
-    std::printf("sequence %lu, settings entry \"%s\":\n", static_cast<unsigned long>(seed),
-                sequence.storedBefore.c_str());
+    std::printf("sequence %lu, %s:\n", static_cast<unsigned long>(seed),
+                describeHost(sequence).c_str());
     for (size_t i = 0; i < sequence.actions.size(); ++i) {
         if (steps.empty() || std::find(steps.begin(), steps.end(), i) != steps.end()) {
             std::printf("  %zu. %s\n", i + 1, describe(sequence.actions[i]).c_str());
@@ -214,7 +218,7 @@ void reportFailure(uint32_t seed, const ChildRun &run, bool shrinking) {
         std::printf("the shortest part of it that still fails, %zu of its %zu steps: %s\n",
                     steps.size(), sequence.actions.size(), result.c_str());
     }
-    std::printf("  settings entry before: \"%s\"\n", sequence.storedBefore.c_str());
+    std::printf("  %s\n", describeHost(sequence).c_str());
     for (size_t step : steps) {
         std::printf("  %zu. %s\n", step + 1, describe(sequence.actions[step]).c_str());
     }
@@ -231,10 +235,11 @@ bool parseNumber(const char *text, unsigned long *value) {
 bool parseSteps(const char *text, std::vector<size_t> *steps) {
     for (const char *p = text; *p != '\0';) {
         char *end = nullptr;
-        steps->push_back(std::strtoul(p, &end, 10));
-        if (end == p || (*end != ',' && *end != '\0')) {
+        const unsigned long step = std::strtoul(p, &end, 10);
+        if (end == p || step == 0 || (*end != ',' && *end != '\0')) {
             return false;
         }
+        steps->push_back(step - 1);
         p = *end == ',' ? end + 1 : end;
     }
     return !steps->empty();

@@ -15,7 +15,7 @@ namespace {
 
 // How often each kind comes, in ACT_ order: the presses and the calls of
 // init and quit most, the rarer host faults less.
-const uint32_t KIND_WEIGHTS[ACT_KIND_COUNT] = {4, 4, 8, 7, 5, 4, 4, 3, 7, 6, 10, 9, 6, 3, 5, 5};
+const uint32_t KIND_WEIGHTS[ACT_KIND_COUNT] = {4, 4, 8, 7, 5, 4, 4, 3, 7, 6, 10, 9, 6, 3, 5, 5, 3};
 
 const char *const KIND_NAMES[ACT_KIND_COUNT] = {"load",
                                                 "free",
@@ -32,7 +32,8 @@ const char *const KIND_NAMES[ACT_KIND_COUNT] = {"load",
                                                 "command",
                                                 "TaskbarCreated",
                                                 "another window in front",
-                                                "title"};
+                                                "title",
+                                                "a second copy"};
 
 const char *const STORED_CHOICES[] = {"", "0", "1", "5"};
 
@@ -86,6 +87,8 @@ Sequence generateSequence(uint32_t seed) {
     Sequence sequence;
     sequence.seed = seed;
     sequence.storedBefore = STORED_CHOICES[random.below(4)];
+    sequence.oneBuffer = random.below(3) == 0;
+    sequence.ini = random.below(2) == 0 ? INI_PATH : IniKind(random.below(INI_KINDS));
     if (random.below(3) == 0) {
         sequence.actions.push_back(randomAction(random, ACT_SUBCLASS_ON));
     }
@@ -103,15 +106,20 @@ Sequence generateSequence(uint32_t seed) {
 std::string titleFor(const Action &action, uintptr_t *answer) {
     SplitMix random = {action.seed};
     *answer = 0;
-    switch (action.arg % 4) {
+    switch (action.arg % TITLE_KINDS) {
     case TITLE_NULL:
+    case TITLE_RESERVED:
+    case TITLE_UNTERMINATED:
         return "";
     case TITLE_SMALL_NUMBER:
         *answer = 1 + random.below(0xFFFF);
         return "";
+    case TITLE_HIGH_NUMBER:
+        *answer = highNumber(random.next());
+        return "";
     }
     const uint32_t length =
-        action.arg % 4 == TITLE_LONG ? 200 + random.below(1800) : random.below(40);
+        action.arg % TITLE_KINDS == TITLE_LONG ? 200 + random.below(1800) : random.below(40);
     std::string title;
     for (uint32_t i = 0; i < length; ++i) {
         title += char(1 + random.below(255));
@@ -122,8 +130,19 @@ std::string titleFor(const Action &action, uintptr_t *answer) {
     return title;
 }
 
+// Above the 2 GB of a 32-bit process's own memory, or in its last 64 KB,
+// which Windows never maps.
+uintptr_t highNumber(uint32_t seed) {
+    static const uintptr_t numbers[] = {0xFFFFFFFF, 0xFFFF0000, 0x80000000, 0xFFFFFFF0};
+    return numbers[seed % 4];
+}
+
 std::string describe(const Action &action) {
-    static const char *const titleKinds[] = {"short", "long", "null", "a small number"};
+    static const char *const titleKinds[] = {
+        "short",       "long", "null", "a small number", "a high number", "reserved memory",
+        "text without a terminator before a page that cannot be read"};
+    static const char *const instances[] = {"", ", hDllInstance null",
+                                            ", hDllInstance the host's module"};
     static const char *const menuPlans[] = {"choose item 1", "choose item 2", "choose item 3",
                                             "Esc", "icon events inside, then Esc"};
     std::string text = KIND_NAMES[action.kind];
@@ -135,7 +154,17 @@ std::string describe(const Action &action) {
         text += std::string(" (menu: ") + menuPlans[action.arg % MENU_PLANS] + ")";
         break;
     case ACT_COMMAND:
-        text += " " + std::to_string(COMMAND_IDS[action.arg % 6]);
+        text += " " + std::to_string(COMMAND_IDS[action.arg % 6]) +
+                (action.arg & 8 ? " from a control" : "");
+        break;
+    case ACT_LOAD:
+        text += instances[action.arg % 3];
+        break;
+    case ACT_QUIT:
+        text += action.arg % 2 ? " (init inside its shell call)" : "";
+        break;
+    case ACT_SUBCLASS_ON:
+        text += action.arg % 2 ? " (answers registered messages itself)" : "";
         break;
     case ACT_CONFIG:
         text += " (" + std::to_string(action.arg % 4) + " clicks, then " +
@@ -143,7 +172,7 @@ std::string describe(const Action &action) {
                 (action.arg & 8 ? ", a left press inside" : "") + ")";
         break;
     case ACT_TITLE:
-        text += std::string(" (") + titleKinds[action.arg % 4] + ")";
+        text += std::string(" (") + titleKinds[action.arg % TITLE_KINDS] + ")";
         break;
     default:
         break;
@@ -152,4 +181,12 @@ std::string describe(const Action &action) {
         text += ", quit and free at the host's message " + std::to_string(action.quitAt);
     }
     return text;
+}
+
+std::string describeHost(const Sequence &sequence) {
+    static const char *const iniKinds[] = {"its path", "a small number", "a high number",
+                                           "reserved memory"};
+    return "settings entry \"" + sequence.storedBefore + "\", the settings file's path " +
+           "answered with " + iniKinds[sequence.ini] +
+           (sequence.oneBuffer ? ", each text answer from one buffer" : "");
 }

@@ -8,22 +8,26 @@
 #include <vector>
 
 enum ActionKind {
-    ACT_LOAD,                 // LoadLibrary, the record asked for and filled for the current window
+    ACT_LOAD,                 // LoadLibrary, the record asked for and filled for the current window,
+                              // its hDllInstance as arg % 3 says: the module, null, the host's
     ACT_FREE,                 // FreeLibrary
     ACT_INIT,                 // the record's init
-    ACT_QUIT,                 // the record's quit
+    ACT_QUIT,                 // the record's quit; with arg odd, init inside quit's shell call
     ACT_CONFIG,               // the record's config, with the dialog worked as arg says
     ACT_SET_PARENT,           // the record's hwndParent set to the current window
     ACT_NEW_WINDOW,           // a new main window (Unicode if arg is odd) becomes the current one
     ACT_DESTROY_WINDOW,       // DestroyWindow of the current window
-    ACT_SUBCLASS_ON,          // another plug-in subclasses the current window
+    ACT_SUBCLASS_ON,          // another plug-in subclasses the current window; with arg odd,
+                              // one that answers registered messages itself
     ACT_SUBCLASS_OFF,         // and takes its subclass down, whatever came after it
     ACT_LEFT_PRESS,           // the icon's left press on the current window
     ACT_RIGHT_PRESS,          // the icon's right press, with the menu worked as arg says
-    ACT_COMMAND,              // a WM_COMMAND with one of COMMAND_IDS
+    ACT_COMMAND,              // a WM_COMMAND with one of COMMAND_IDS, from a control if arg & 8
     ACT_TASKBAR_CREATED,      // the shell lost every icon and says so
     ACT_FOREGROUND_ELSEWHERE, // another window comes to the front
     ACT_TITLE,                // what the host answers for the title from now on
+    ACT_SECOND_COPY,          // a second copy of the DLL inits on the record's window, the icon
+                              // is pressed, and the copy quits and is freed
     ACT_KIND_COUNT
 };
 
@@ -35,8 +39,21 @@ const unsigned MENU_EVENTS_INSIDE = 4;
 
 // The dialog's plan: arg % 4 clicks on the box, closed with Enter if bit 2
 // is set and with Esc otherwise, and a left press inside it if bit 3 is.
-// The title's: arg % 4 is one of TITLE_KINDS.
-enum TitleKind { TITLE_SHORT, TITLE_LONG, TITLE_NULL, TITLE_SMALL_NUMBER };
+// The title's: arg % TITLE_KINDS is one of them.
+enum TitleKind {
+    TITLE_SHORT,
+    TITLE_LONG,
+    TITLE_NULL,
+    TITLE_SMALL_NUMBER,
+    TITLE_HIGH_NUMBER,  // at or above 65536, where nothing is mapped
+    TITLE_RESERVED,     // reserved memory, not committed
+    TITLE_UNTERMINATED, // text without a terminator before a page that cannot be read
+    TITLE_KINDS
+};
+
+// What the host answers for the settings file's path: the path, or a
+// number or an address that cannot be read, as a TitleKind's answer.
+enum IniKind { INI_PATH, INI_SMALL_NUMBER, INI_HIGH_NUMBER, INI_RESERVED, INI_KINDS };
 
 extern const unsigned short COMMAND_IDS[6];
 
@@ -50,6 +67,8 @@ struct Action {
 struct Sequence {
     uint32_t seed;
     std::string storedBefore; // the settings file's entry at the start; empty: none
+    bool oneBuffer;           // the host copies each text answer into one buffer
+    IniKind ini;
     std::vector<Action> actions;
 };
 
@@ -64,10 +83,16 @@ struct SplitMix {
 
 Sequence generateSequence(uint32_t seed);
 
-// A title of that kind for the host to answer with; for TITLE_NULL and
-// TITLE_SMALL_NUMBER, the number in *answer instead.
+// A title of that kind for the host to answer with; for the kinds that are
+// no text, the number in *answer instead (0 for memory that the driver has).
 std::string titleFor(const Action &action, uintptr_t *answer);
 
+// A number at or above 65536 that is no readable address in any process.
+uintptr_t highNumber(uint32_t seed);
+
 std::string describe(const Action &action);
+
+// The sequence's host: the settings entry it starts with and how it answers.
+std::string describeHost(const Sequence &sequence);
 
 #endif

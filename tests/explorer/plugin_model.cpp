@@ -33,6 +33,17 @@ bool PluginModel::otherReached(int w) const {
            (window.top == PROC_HOOK && w == hooked && belowHook == PROC_OTHER);
 }
 
+bool PluginModel::hookReachedByRegistered(int w) const {
+    const WindowModel &window = windows[w];
+    const bool swallowedAbove =
+        window.top == PROC_OTHER && window.belowOther == PROC_HOOK && window.otherSwallows;
+    return hookReached(w) && !swallowedAbove;
+}
+
+bool PluginModel::hostReachedByRegistered(int w) const {
+    return !(otherReached(w) && windows[w].otherSwallows);
+}
+
 bool PluginModel::acts(int w) const {
     return running && nested == 0 && w == served && hookReached(w);
 }
@@ -46,17 +57,19 @@ void PluginModel::beginInit(bool hostNamesItsFile) {
     settingsFile = hostNamesItsFile ? FILE_HOSTS : FILE_FALLBACK;
 }
 
-// A hook kept from an earlier run is used again only where messages still
-// reach it; otherwise, and for a window that is gone, init starts afresh.
-// It serves one chain: while it is still in another live window's, the new
-// main window is not subclassed.
+// A hook kept from an earlier run in a live window's chain is used again,
+// whether messages still reach it or not: the plug-in cannot tell, and a
+// second hook on top of one still in the chain would call itself. For a
+// window that is gone, init starts afresh. The hook serves one chain: while
+// it is still in another live window's, the new main window is not
+// subclassed.
 void PluginModel::endInit() {
     if (!starting) {
         return;
     }
     starting = false;
     enabled = readEntry(stored[settingsFile], enabled);
-    if (hooked >= 0 && !hookReached(hooked)) {
+    if (hooked >= 0 && !alive(hooked)) {
         hooked = -1;
     }
     if (hooked < 0 && alive(served)) {
@@ -115,16 +128,17 @@ void PluginModel::click(bool checked) {
 // The shell's broadcast reaches the hook on whichever window holds it, and
 // the icon comes back on the window the plug-in serves.
 void PluginModel::taskbarCreated(int w) {
-    if (running && hookReached(w) && alive(served)) {
+    if (running && hookReachedByRegistered(w) && alive(served)) {
         windows[served].icon = enabled != 0;
     }
 }
 
-void PluginModel::subclassOn(int w) {
+void PluginModel::subclassOn(int w, bool swallows) {
     WindowModel &window = windows[w];
     window.belowOther = window.top;
     window.top = PROC_OTHER;
     window.otherOn = true;
+    window.otherSwallows = swallows;
 }
 
 // The other plug-in puts back what it found, cutting out whatever

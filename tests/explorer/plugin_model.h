@@ -14,6 +14,7 @@ struct WindowModel {
     bool alive = true;
     Procedure top = PROC_HOST;        // the window's procedure now
     bool otherOn = false;             // the other plug-in's subclass is on it
+    bool otherSwallows = false;       // and answers registered messages itself
     Procedure belowOther = PROC_HOST; // what that subclass passes messages to
     bool icon = false;                // the plug-in's icon is in the tray for it
 };
@@ -46,6 +47,11 @@ struct PluginModel {
     // the other plug-in's subclass.
     bool hookReached(int w) const;
     bool otherReached(int w) const;
+    // The same for a registered message (0xC000 and up), which a subclass
+    // that swallows them keeps from what is below it; and whether one
+    // reaches the host's procedure.
+    bool hookReachedByRegistered(int w) const;
+    bool hostReachedByRegistered(int w) const;
     // Whether an icon event or command sent to w makes the plug-in act.
     bool acts(int w) const;
 
@@ -54,7 +60,7 @@ struct PluginModel {
     void quit(bool insideAMessage);
     void click(bool checked);
     void taskbarCreated(int w);
-    void subclassOn(int w);
+    void subclassOn(int w, bool swallows);
     void subclassOff(int w);
     void destroyWindow(int w);
     // The host freed the module and Windows unloaded it: its state is gone.

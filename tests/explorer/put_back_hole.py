@@ -59,7 +59,8 @@ HOLES = {
          "            readable = readableBytesFrom(text + copied);\n",
          "            readable = text + copied < 0x10000 ? 0 : ~ULONG_PTR(0);\n"),
     ],
-    # The host's pointer to its settings file is kept until quit.
+    # The host's pointer to its settings file is kept until quit (where it
+    # can be read).
     "ini-path-kept": [
         ("host/plugin.h",
          "    char iniPath[MAX_PATH];",
@@ -68,9 +69,10 @@ HOLES = {
          "    if (copyHostText(answer, pluginState.iniPath, sizeof pluginState.iniPath) != HOST_TEXT_WHOLE) {\n"
          "        memcpy(pluginState.iniPath, FALLBACK_INI_FILE, sizeof FALLBACK_INI_FILE);\n"
          "    }\n",
-         "    pluginState.iniPath = static_cast<ULONG_PTR>(answer) < 0x10000\n"
-         "                              ? FALLBACK_INI_FILE\n"
-         "                              : reinterpret_cast<const char *>(answer);\n"),
+         "    static char readable[MAX_PATH];\n"
+         "    pluginState.iniPath = copyHostText(answer, readable, sizeof readable) == HOST_TEXT_WHOLE\n"
+         "                              ? reinterpret_cast<const char *>(answer)\n"
+         "                              : FALLBACK_INI_FILE;\n"),
     ],
     # A second copy of the DLL serves the window that the first one serves.
     "second-copy-serves": [

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <map>
 
 namespace {
@@ -37,6 +38,30 @@ struct HostWindow {
     HWND hwnd;
     bool unicode;
     WNDPROC belowOther; // what the other plug-in's subclass passes messages to
+    bool swallows;      // that subclass answers registered messages itself
+};
+
+// Memory that a host's answer may point into and that cannot be read: a
+// readable page that ends in text without a terminator, then a page that is
+// reserved and not committed.
+struct UnreadableMemory {
+    char *block = nullptr;
+    DWORD page = 0;
+    void make() {
+        SYSTEM_INFO info;
+        GetSystemInfo(&info);
+        page = info.dwPageSize;
+        block = static_cast<char *>(VirtualAlloc(nullptr, 2 * page, MEM_RESERVE, PAGE_NOACCESS));
+        VirtualAlloc(block, page, MEM_COMMIT, PAGE_READWRITE);
+        std::memset(block, 'a', page);
+        std::memcpy(block + page - 13, "Artist - Song", 13);
+    }
+    uintptr_t unterminated() const {
+        return reinterpret_cast<uintptr_t>(block + page - 13);
+    }
+    uintptr_t reserved() const {
+        return reinterpret_cast<uintptr_t>(block + page);
+    }
 };
 
 struct Search {
@@ -59,7 +84,11 @@ struct Run {
     std::wstring dllName;
     HMODULE module = nullptr;
     winampGeneralPurposePlugin *record = nullptr;
+    std::wstring secondCopyPath; // the DLL again, under another name
     TestHost shell; // only its catching of the plug-in's shell calls
+    const Sequence *sequence = nullptr;
+    UnreadableMemory unreadable;
+    char sharedAnswer[4096] = ""; // the one buffer of a host that answers from one
     std::string iniPath;
     std::string title;
     uintptr_t titleAnswer = 0; // used instead of the title's address when set
@@ -71,6 +100,7 @@ struct Run {
     unsigned messages = 0;
     bool quitInjected = false;
     bool injectionArmed = false; // only while the step's action runs
+    bool initInsideQuit = false; // armed by a quit step that calls init inside it
     Search search;
     bool menuAllowed = false;
     int menusOpened = 0;
@@ -137,10 +167,32 @@ void injectQuit() {
     run.module = nullptr;
 }
 
+// A host of one buffer answers each text request with that buffer.
+LRESULT textAnswer(const std::string &text) {
+    if (!run.sequence->oneBuffer) {
+        return reinterpret_cast<LRESULT>(text.c_str());
+    }
+    lstrcpynA(run.sharedAnswer, text.c_str(), sizeof run.sharedAnswer);
+    return reinterpret_cast<LRESULT>(run.sharedAnswer);
+}
+
+LRESULT iniAnswer() {
+    switch (run.sequence->ini) {
+    case INI_SMALL_NUMBER:
+        return 1 + LRESULT(run.sequence->seed % 0xFFFF);
+    case INI_HIGH_NUMBER:
+        return LRESULT(highNumber(run.sequence->seed));
+    case INI_RESERVED:
+        return LRESULT(run.unreadable.reserved());
+    default:
+        return textAnswer(run.iniPath);
+    }
+}
+
 LRESULT answerRequest(WPARAM wParam, LPARAM code) {
     switch (code) {
     case IPC_GETINIFILE:
-        return reinterpret_cast<LRESULT>(run.iniPath.c_str());
+        return iniAnswer();
     case IPC_GETLISTPOS:
         return LIST_POSITION;
     case IPC_GETPLAYLISTTITLE:
@@ -150,8 +202,7 @@ LRESULT answerRequest(WPARAM wParam, LPARAM code) {
         run.search.titleAnswered = true;
         run.search.mayOpen = run.model.running && run.model.enabled != 0;
         run.search.url = expectedUrl(run.search.command, run.titleIsText ? run.title.c_str() : "");
-        return run.titleIsText ? reinterpret_cast<LRESULT>(run.title.c_str())
-                               : LRESULT(run.titleAnswer);
+        return run.titleIsText ? textAnswer(run.title) : LRESULT(run.titleAnswer);
     }
     return 0;
 }
@@ -216,15 +267,21 @@ LRESULT CALLBACK hostProcW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
     return hostMessage(hwnd, message, wParam, lParam, true);
 }
 
-// Another plug-in's subclass: it only passes messages on.
+// Another plug-in's subclass: it passes messages on, but for registered
+// ones where it swallows them.
 LRESULT otherMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, bool unicode) {
     WNDPROC below = nullptr;
+    bool swallows = false;
     for (const HostWindow &window : run.windows) {
         below = window.hwnd == hwnd ? window.belowOther : below;
+        swallows = window.hwnd == hwnd ? window.swallows : swallows;
     }
     const uint16_t serial = serialOf(message, wParam, lParam);
     if (serial != 0) {
         ++run.otherSeen[serial];
+    }
+    if (swallows && message >= 0xC000) {
+        return serial != 0 ? TAGGED_RESULT | serial : 0;
     }
     return unicode ? CallWindowProcW(below, hwnd, message, wParam, lParam)
                    : CallWindowProcA(below, hwnd, message, wParam, lParam);
@@ -262,6 +319,7 @@ void sendTagged(int w, UINT message, WPARAM wParam, LPARAM lParam) {
         wParam = serial;
     }
     const bool otherExpected = run.model.otherReached(w);
+    const bool hostExpected = message < 0xC000 || run.model.hostReachedByRegistered(w);
     const LRESULT result = SendMessageA(run.windows[w].hwnd, message, wParam, lParam);
     const std::string name = message == WM_TRAY_NOTIFY ? "an icon event"
                              : message == WM_COMMAND   ? "a command"
@@ -269,7 +327,7 @@ void sendTagged(int w, UINT message, WPARAM wParam, LPARAM lParam) {
     if (result != (TAGGED_RESULT | serial)) {
         fail(name + " did not bring back the host's result");
     }
-    if (run.hostSeen[serial] != 1) {
+    if (run.hostSeen[serial] != (hostExpected ? 1 : 0)) {
         fail(name + " reached the host's procedure " + std::to_string(run.hostSeen[serial]) +
              " times");
     }
@@ -399,7 +457,7 @@ void newWindow(bool unicode) {
         return;
     }
     ShowWindow(hwnd, SW_SHOWNOACTIVATE);
-    run.windows.push_back({hwnd, unicode, nullptr});
+    run.windows.push_back({hwnd, unicode, nullptr, false});
     run.model.windows.push_back(WindowModel());
     run.current = int(run.windows.size()) - 1;
 }
@@ -430,11 +488,14 @@ void load() {
         fail("the DLL does not load or has no record");
         return;
     }
+    // A host may leave the module's handle out, or write its own.
+    static const HINSTANCE wrongInstances[] = {nullptr, GetModuleHandleA(nullptr)};
     run.record->hwndParent = currentHwnd();
-    run.record->hDllInstance = run.module;
+    run.record->hDllInstance =
+        run.action->arg % 3 == 0 ? run.module : wrongInstances[run.action->arg % 3 - 1];
     run.shell.module = run.module;
-    if (!catchShellCalls(run.shell)) {
-        fail("the plug-in does not import ShellExecuteA");
+    if (!catchShellCalls(run.shell) || !catchTrayCalls(run.shell)) {
+        fail("the plug-in does not import ShellExecuteA and Shell_NotifyIconA");
     }
     run.model.loaded = true;
     run.model.recordParent = run.current;
@@ -448,8 +509,14 @@ void press(UINT event) {
     const bool acts = run.model.acts(w);
     run.menuAllowed = acts && event != WM_LBUTTONDOWN;
     sendTagged(w, WM_TRAY_NOTIFY, TRAY_ICON_UID, event);
-    if (event == WM_LBUTTONDOWN && acts && run.search.started != 1) {
+    if (event == WM_LBUTTONDOWN && acts && run.search.started == 0) {
         fail("a left press did not search");
+    }
+    if (run.search.started > 1) {
+        fail("one press started " + std::to_string(run.search.started) + " searches");
+    }
+    if (run.menusOpened > 1) {
+        fail("one press opened " + std::to_string(run.menusOpened) + " menus");
     }
     if (event != WM_LBUTTONDOWN && acts && !run.quitInjected && run.menusOpened == 0) {
         fail("a right press showed no menu");
@@ -473,15 +540,64 @@ void press(UINT event) {
     }
 }
 
-void command(unsigned short id) {
+// A control's notification (lParam its window) carries its id, which may
+// be one of the commands': only a menu's or an accelerator's searches.
+void command(unsigned short id, bool fromControl) {
     const int w = run.current;
-    run.search.asked = true;
+    run.search.asked = !fromControl;
     run.search.window = w;
     run.search.command = id;
-    const bool acts = run.model.acts(w);
-    sendTagged(w, WM_COMMAND, id, 0);
+    const bool acts = run.model.acts(w) && !fromControl;
+    sendTagged(w, WM_COMMAND, id, fromControl ? reinterpret_cast<LPARAM>(run.bystander) : 0);
     if (acts && run.search.started != 1) {
         fail("a command did not ask for the title");
+    }
+}
+
+// The host's calls of the shell for the icon: each added icon has its
+// image, and a quit step may call init inside quit's, as a host does in
+// a message of another thread's that the shell's call lets in.
+void onTrayCall(DWORD operation) {
+    if (operation == NIM_ADD && run.shell.trayCalls.back().icon == nullptr) {
+        fail("an icon was added without an image");
+    }
+    if (operation == NIM_DELETE && run.initInsideQuit && run.model.loaded) {
+        run.initInsideQuit = false;
+        run.model.beginInit(run.model.alive(run.model.recordParent) &&
+                            run.sequence->ini == INI_PATH);
+        run.record->init();
+        run.model.endInit();
+    }
+}
+
+// A second copy of the DLL, under another name, on the window that the
+// plug-in serves: it must stay out of the way, and leave the first copy's
+// icon, searches and setting as they were.
+void secondCopy() {
+    if (!run.model.loaded || !run.model.running || !run.model.alive(run.model.served)) {
+        return;
+    }
+    HMODULE copy = LoadLibraryW(run.secondCopyPath.c_str());
+    winampGeneralPurposePlugin *record = copy != nullptr ? pluginRecordOf(copy) : nullptr;
+    if (record == nullptr) {
+        fail("the second copy does not load");
+        return;
+    }
+    record->hwndParent = run.windows[run.model.served].hwnd;
+    record->hDllInstance = copy;
+    run.shell.module = copy;
+    catchShellCalls(run.shell);
+    catchTrayCalls(run.shell);
+    run.shell.module = run.module;
+    record->init();
+    const int current = run.current;
+    run.current = run.model.served;
+    press(WM_LBUTTONDOWN);
+    run.current = current;
+    record->quit();
+    FreeLibrary(copy);
+    if (GetModuleHandleW(run.secondCopyPath.c_str()) != nullptr) {
+        fail("the second copy stayed loaded");
     }
 }
 
@@ -516,7 +632,13 @@ void taskbarCreated() {
 
 void setTitle(const Action &action) {
     run.title = titleFor(action, &run.titleAnswer);
-    run.titleIsText = action.arg % 4 == TITLE_SHORT || action.arg % 4 == TITLE_LONG;
+    const unsigned kind = action.arg % TITLE_KINDS;
+    run.titleIsText = kind == TITLE_SHORT || kind == TITLE_LONG;
+    if (kind == TITLE_RESERVED) {
+        run.titleAnswer = run.unreadable.reserved();
+    } else if (kind == TITLE_UNTERMINATED) {
+        run.titleAnswer = run.unreadable.unterminated();
+    }
 }
 
 void perform(const Action &action) {
@@ -535,7 +657,8 @@ void perform(const Action &action) {
         break;
     case ACT_INIT:
         if (run.model.loaded) {
-            run.model.beginInit(run.model.alive(run.model.recordParent));
+            run.model.beginInit(run.model.alive(run.model.recordParent) &&
+                                run.sequence->ini == INI_PATH);
             if (run.record->init() != 0) {
                 fail("init did not return 0");
             }
@@ -544,7 +667,9 @@ void perform(const Action &action) {
         break;
     case ACT_QUIT:
         if (run.model.loaded) {
+            run.initInsideQuit = action.arg % 2 == 1;
             run.record->quit();
+            run.initInsideQuit = false;
             run.model.quit(false);
         }
         break;
@@ -566,8 +691,9 @@ void perform(const Action &action) {
     case ACT_SUBCLASS_ON:
         if (run.model.alive(run.current) && !run.model.windows[run.current].otherOn) {
             HostWindow &window = run.windows[run.current];
+            window.swallows = action.arg % 2 == 1;
             window.belowOther = setProcedure(window, window.unicode ? otherProcW : otherProcA);
-            run.model.subclassOn(run.current);
+            run.model.subclassOn(run.current, window.swallows);
         }
         break;
     case ACT_SUBCLASS_OFF:
@@ -583,7 +709,7 @@ void perform(const Action &action) {
         press(action.arg & 8 ? WM_CONTEXTMENU : WM_RBUTTONDOWN);
         break;
     case ACT_COMMAND:
-        command(COMMAND_IDS[action.arg % 6]);
+        command(COMMAND_IDS[action.arg % 6], (action.arg & 8) != 0);
         break;
     case ACT_TASKBAR_CREATED:
         taskbarCreated();
@@ -593,6 +719,9 @@ void perform(const Action &action) {
         break;
     case ACT_TITLE:
         setTitle(action);
+        break;
+    case ACT_SECOND_COPY:
+        secondCopy();
         break;
     case ACT_KIND_COUNT:
         break;
@@ -682,16 +811,30 @@ void finish() {
     }
     DestroyWindow(run.bystander);
     DeleteFileA(run.iniPath.c_str());
+    DeleteFileW(run.secondCopyPath.c_str());
     WritePrivateProfileStringA(SECTION, nullptr, nullptr, FALLBACK_INI);
 }
 
 } // namespace
+
+std::wstring secondCopyPathFor(DWORD processId) {
+    wchar_t temp[MAX_PATH + 1] = L"";
+    GetTempPathW(MAX_PATH + 1, temp);
+    return std::wstring(temp) + L"gen_zolmirak_lyrics (" + std::to_wstring(processId) + L").dll";
+}
 
 bool runSequence(const Sequence &sequence, const std::vector<size_t> &keep,
                  const std::wstring &dllPath, std::string *failure) {
     AddVectoredExceptionHandler(1, onFault);
     run.dllPath = dllPath;
     run.dllName = dllPath.substr(dllPath.find_last_of(L"\\/") + 1);
+    run.sequence = &sequence;
+    run.unreadable.make();
+    run.secondCopyPath = secondCopyPathFor(GetCurrentProcessId());
+    if (!CopyFileW(dllPath.c_str(), run.secondCopyPath.c_str(), FALSE)) {
+        *failure = "cannot copy the DLL for its second copy: " + systemErrorText(GetLastError());
+        return false;
+    }
     run.taskbarCreated = RegisterWindowMessageA("TaskbarCreated");
     run.iniPath =
         ansiTempFolder() + "zolmirak-explorer-" + std::to_string(GetCurrentProcessId()) + ".ini";
@@ -712,6 +855,7 @@ bool runSequence(const Sequence &sequence, const std::vector<size_t> &keep,
                                   80, nullptr, nullptr, nullptr, nullptr);
     newWindow(false);
     run.shell.insideShell = onShellCall;
+    run.shell.insideTrayCall = onTrayCall;
     SetTimer(nullptr, 0, 10, onTick);
 
     for (size_t i = 0; i < sequence.actions.size() && run.failure.empty(); ++i) {

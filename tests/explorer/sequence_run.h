@@ -6,6 +6,8 @@
 
 #include "host_sequence.h"
 
+#include <windows.h>
+
 #include <string>
 
 // Runs the sequence's actions whose indexes are listed (all of them if
@@ -13,5 +15,8 @@
 // held; otherwise false, with the first broken one in *failure.
 bool runSequence(const Sequence &sequence, const std::vector<size_t> &keep,
                  const std::wstring &dllPath, std::string *failure);
+
+// Where the run of that process keeps its second copy of the DLL.
+std::wstring secondCopyPathFor(DWORD processId);
 
 #endif
