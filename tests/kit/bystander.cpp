@@ -3,8 +3,9 @@
 // closes, and counts the keys and commands that reach them. A menu or a
 // dialog of another program has the same class as the plug-in's, and the
 // kit must find, press and close only its own.
-//   bystander.exe STOP_FILE RESULT_FILE
-// Runs until STOP_FILE exists, then writes into RESULT_FILE:
+//   bystander.exe STOP_FILE RESULT_FILE READY_FILE
+// Makes READY_FILE once its menu and its dialog are both open, runs until
+// STOP_FILE exists, then writes into RESULT_FILE:
 //   menus opened: N
 //   dialogs opened: N
 //   keys: N       (key presses that reached its menu or its dialog)
@@ -17,6 +18,11 @@ namespace {
 
 const UINT ITEM_ID = 101;
 const wchar_t *stopFile = nullptr;
+const wchar_t *readyFile = nullptr;
+DWORD menuThread = 0;
+volatile LONG menuUp = 0;   // the menu's loop has run the timer
+volatile LONG dialogUp = 0; // and so has the dialog's
+volatile LONG readyMade = 0;
 volatile LONG keys = 0;
 volatile LONG commands = 0;
 volatile LONG menusOpened = 0;
@@ -45,7 +51,19 @@ BOOL CALLBACK endOwnDialog(HWND window, LPARAM) {
     return TRUE;
 }
 
+// The timers run inside the menu's and the message box's loops: each that
+// runs says its window is open.
+void sayReadyOnceBothAreOpen() {
+    InterlockedExchange(GetCurrentThreadId() == menuThread ? &menuUp : &dialogUp, 1);
+    if (menuUp != 0 && dialogUp != 0 && InterlockedExchange(&readyMade, 1) == 0) {
+        std::printf("menu and dialog open\n");
+        std::fflush(stdout);
+        CloseHandle(CreateFileW(readyFile, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+    }
+}
+
 void CALLBACK checkStop(HWND, UINT, UINT_PTR, DWORD) {
+    sayReadyOnceBothAreOpen();
     if (stopAsked()) {
         EndMenu();
         EnumThreadWindows(GetCurrentThreadId(), endOwnDialog, 0);
@@ -70,11 +88,13 @@ DWORD WINAPI keepDialogOpen(void *) {
 } // namespace
 
 int wmain(int argc, wchar_t **argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: bystander.exe STOP_FILE RESULT_FILE\n");
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: bystander.exe STOP_FILE RESULT_FILE READY_FILE\n");
         return 2;
     }
     stopFile = argv[1];
+    readyFile = argv[3];
+    menuThread = GetCurrentThreadId();
     HANDLE dialogThread = CreateThread(nullptr, 0, keepDialogOpen, nullptr, 0, nullptr);
 
     HWND window = CreateWindowW(L"STATIC", L"Another program", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
@@ -99,6 +119,7 @@ int wmain(int argc, wchar_t **argv) {
 
     FILE *result = _wfopen(argv[2], L"w");
     if (result == nullptr) {
+        std::printf("cannot write the result file\n");
         return 1;
     }
     std::fprintf(result, "menus opened: %ld\ndialogs opened: %ld\nkeys: %ld\ncommands: %ld\n",

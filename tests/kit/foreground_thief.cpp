@@ -3,8 +3,9 @@
 // counts the keys that reach it. Windows gives synthetic input to the
 // foreground window, whoever sends it, so keys that the tests sent that way
 // would land here instead of in the test's menu or dialog.
-//   foreground_thief.exe STOP_FILE RESULT_FILE
-// Runs until STOP_FILE exists, then writes into RESULT_FILE:
+//   foreground_thief.exe STOP_FILE RESULT_FILE READY_FILE
+// Makes READY_FILE once its window is up and has tried its own key, runs
+// until STOP_FILE exists, then writes into RESULT_FILE:
 //   input reaches it: yes|no   (a key it sent itself arrived: it works)
 //   foreground: N of M         (how often it was the foreground when it looked)
 //   keys: N                    (keys that reached it, its own apart)
@@ -50,8 +51,8 @@ void sendOwnKey() {
 } // namespace
 
 int wmain(int argc, wchar_t **argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: foreground_thief.exe STOP_FILE RESULT_FILE\n");
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: foreground_thief.exe STOP_FILE RESULT_FILE READY_FILE\n");
         return 2;
     }
     WNDCLASSW windowClass = {};
@@ -73,6 +74,9 @@ int wmain(int argc, wchar_t **argv) {
         Sleep(50);
         pump();
     }
+    std::printf("window up, its own key %s\n", ownKeyArrived ? "arrived" : "did not arrive");
+    std::fflush(stdout);
+    CloseHandle(CreateFileW(argv[3], GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
 
     unsigned looks = 0, held = 0;
     while (GetFileAttributesW(argv[1]) == INVALID_FILE_ATTRIBUTES) {
@@ -84,6 +88,7 @@ int wmain(int argc, wchar_t **argv) {
     }
     FILE *result = _wfopen(argv[2], L"w");
     if (result == nullptr) {
+        std::printf("cannot write the result file\n");
         return 1;
     }
     std::fprintf(result, "input reaches it: %s\nforeground: %u of %u\nkeys: %u\n",

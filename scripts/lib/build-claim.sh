@@ -1,0 +1,75 @@
+# One test run at a time uses a checkout's build/: a second one beside it
+# would remove the first one's Wine prefixes and stop its Wine servers
+# under it. A run that was killed leaves its Wine servers, X servers and
+# test programs behind, which the next run ends before it starts. Sourced
+# by scripts/test.
+
+# claim_build_tree SCRIPT: makes this process the build tree's user, or
+# says which run uses it and exits 1. Ends what an earlier run that no
+# longer lives left running in it, and says so. The claim is given up when
+# this process exits.
+claim_build_tree() {
+    local script=$1 root owner=build/.test-run.owner
+    root=$(pwd)
+    mkdir -p build
+    (
+        flock 9
+        local pid start
+        if read -r pid start _ <"$owner" 2>/dev/null && [ "$pid" != $$ ] &&
+            [ "$(process_start "$pid")" = "$start" ]; then
+            echo "$script: another run uses $root/build: $(cut -d' ' -f3- "$owner")." >&2
+            echo "$script: wait for it to end, or stop it, and run again." >&2
+            exit 1
+        fi
+        end_what_a_run_left "$script" "$root/build"
+        echo "$$ $(process_start $$) process $$ ($(tr '\0' ' ' </proc/$$/cmdline | sed 's/ $//')), started $(date '+%F %T')" >"$owner"
+    ) 9>build/.test-run.lock || exit 1
+    trap 'release_build_tree' EXIT
+}
+
+release_build_tree() {
+    local pid
+    read -r pid _ <build/.test-run.owner 2>/dev/null && [ "$pid" = $$ ] && rm -f build/.test-run.owner
+    return 0
+}
+
+# process_start PID: when the process started, in clock ticks since boot;
+# empty if there is no such process.
+process_start() {
+    sed 's/^.*) //' "/proc/$1/stat" 2>/dev/null | cut -d' ' -f20
+}
+
+# end_what_a_run_left SCRIPT BUILD: ends this user's processes that an
+# earlier run of this checkout started (they carry its ZOLMIRAK_TEST_RUN,
+# which a run passes on to everything it starts, the other release's root
+# included): its test programs, Wine servers and X servers.
+end_what_a_run_left() {
+    local script=$1 build=$2 pids=() pid uid
+    uid=$(id -u)
+    for pid in $(ls /proc | grep -x '[0-9]*'); do
+        [ "$pid" = $$ ] || [ "$pid" = "$BASHPID" ] && continue
+        [ "$(stat -c %u "/proc/$pid" 2>/dev/null)" = "$uid" ] || continue
+        tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null |
+            grep -qxF "ZOLMIRAK_TEST_RUN=${build%/build}" && pids+=("$pid")
+    done
+    [ ${#pids[@]} -eq 0 ] && return 0
+    echo "$script: ending ${#pids[@]} process(es) that an earlier run left in $build:" \
+        "$(for pid in "${pids[@]}"; do cat "/proc/$pid/comm" 2>/dev/null; done | sort | uniq -c |
+            awk '{printf "%s%s %s", NR > 1 ? ", " : "", $1, $2}')" >&2
+    kill -TERM "${pids[@]}" 2>/dev/null
+    local tries=20
+    while [ "$tries" -gt 0 ] && any_alive "${pids[@]}"; do
+        sleep 0.1
+        tries=$((tries - 1))
+    done
+    kill -KILL "${pids[@]}" 2>/dev/null
+    return 0
+}
+
+any_alive() {
+    local pid
+    for pid in "$@"; do
+        kill -0 "$pid" 2>/dev/null && return 0
+    done
+    return 1
+}
