@@ -1,5 +1,6 @@
-// The module has no C runtime, yet the compiler may still emit calls to
-// these two for structure copies and zeroing; plain byte loops serve here.
+// The module has no C runtime: these two serve the code's own calls and
+// those the compiler emits for structure copies and zeroing, as plain byte
+// loops.
 #include <cstddef>
 
 extern "C" void *memcpy(void *destination, const void *source, size_t size) {

@@ -37,8 +37,8 @@ constexpr size_t MAX_URL_LENGTH_UNDER_WINE = 900;
 
 // Writes the search URL of commandId for queryText (the song part of the
 // title, not yet encoded) into out, in at most maxLength characters (never
-// more than MAX_URL_LENGTH). Returns false, and opens nothing to the caller,
-// for an id that is not one of the three commands. A query text too long
+// more than MAX_URL_LENGTH). Returns false, with out empty, for an id that
+// is not one of the three commands: the caller opens nothing. A query text too long
 // for maxLength is cut at the last whole character that fits.
 bool buildSearchUrl(unsigned short commandId, const char *queryText, SearchUrl &out,
                     size_t maxLength);

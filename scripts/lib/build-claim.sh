@@ -21,7 +21,7 @@ claim_build_tree() {
             echo "$script: wait for it to end, or stop it, and run again." >&2
             exit 1
         fi
-        end_what_a_run_left "$script" "$root/build"
+        end_run_processes "$script" "$root" "that an earlier run left"
         echo "$$ $(process_start $$) process $$ ($(tr '\0' ' ' </proc/$$/cmdline | sed 's/ $//')), started $(date '+%F %T')" >"$owner"
     ) 9>build/.test-run.lock || exit 1
     trap 'release_build_tree' EXIT
@@ -39,23 +39,24 @@ process_start() {
     sed 's/^.*) //' "/proc/$1/stat" 2>/dev/null | cut -d' ' -f20
 }
 
-# end_what_a_run_left SCRIPT BUILD: ends this user's processes that an
-# earlier run of this checkout started (they carry its ZOLMIRAK_TEST_RUN,
-# which a run passes on to everything it starts, the other release's root
-# included): its test programs, Wine servers and X servers.
-end_what_a_run_left() {
-    local script=$1 build=$2 pids=() pid uid
+# end_run_processes SCRIPT ROOT WHAT: ends this user's processes, but for
+# this one, that a run of the checkout at ROOT started: they carry its
+# ZOLMIRAK_TEST_RUN, which a run passes on to everything it starts, the
+# other release's root included (test programs, Wine and X servers). WHAT
+# says whose they are.
+end_run_processes() {
+    local script=$1 root=$2 what=$3 pids=() pid uid
     uid=$(id -u)
     for pid in $(ls /proc | grep -x '[0-9]*'); do
         [ "$pid" = $$ ] || [ "$pid" = "$BASHPID" ] && continue
         [ "$(stat -c %u "/proc/$pid" 2>/dev/null)" = "$uid" ] || continue
-        tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null |
-            grep -qxF "ZOLMIRAK_TEST_RUN=${build%/build}" && pids+=("$pid")
+        { tr '\0' '\n' <"/proc/$pid/environ"; } 2>/dev/null |
+            grep -qxF "ZOLMIRAK_TEST_RUN=$root" && pids+=("$pid")
     done
     [ ${#pids[@]} -eq 0 ] && return 0
-    echo "$script: ending ${#pids[@]} process(es) that an earlier run left in $build:" \
+    echo "$script: ending ${#pids[@]} process(es) $what:" \
         "$(for pid in "${pids[@]}"; do cat "/proc/$pid/comm" 2>/dev/null; done | sort | uniq -c |
-            awk '{printf "%s%s %s", NR > 1 ? ", " : "", $1, $2}')" >&2
+            awk '{printf "%s%s %s", (NR > 1 ? ", " : ""), $1, $2}')" >&2
     kill -TERM "${pids[@]}" 2>/dev/null
     local tries=20
     while [ "$tries" -gt 0 ] && any_alive "${pids[@]}"; do

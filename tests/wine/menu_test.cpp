@@ -58,7 +58,9 @@ TEST_F(PluginTest, right_press_offers_the_three_searches_and_opens_the_chosen_on
         {ID_OFFICIAL_SITE_ON_GOOGLE, "Official site on Google"},
         {ID_ALL_GOOGLE, "All Google"},
     };
-    // The context-menu key opens the same menu as the right button.
+    // A shell of version 4 or later sends WM_CONTEXTMENU for the context-menu
+    // key; without NIM_SETVERSION it sends a right press instead, so the
+    // hook's branch for it is only proved with the message sent here.
     const UINT events[] = {WM_RBUTTONDOWN, WM_RBUTTONDOWN, WM_CONTEXTMENU};
     for (int item = 0; item < 3; ++item) {
         SCOPED_TRACE(item);
