@@ -15,7 +15,8 @@ namespace {
 
 // How often each kind comes, in ACT_ order: the presses and the calls of
 // init and quit most, the rarer host faults less.
-const uint32_t KIND_WEIGHTS[ACT_KIND_COUNT] = {4, 4, 8, 7, 5, 4, 4, 3, 7, 6, 10, 9, 6, 3, 5, 5, 3};
+const uint32_t KIND_WEIGHTS[ACT_KIND_COUNT] = {4, 4,  8, 7, 5, 4, 4, 3, 7,
+                                               6, 10, 9, 6, 3, 5, 5, 3, 3};
 
 const char *const KIND_NAMES[ACT_KIND_COUNT] = {"load",
                                                 "free",
@@ -33,7 +34,8 @@ const char *const KIND_NAMES[ACT_KIND_COUNT] = {"load",
                                                 "TaskbarCreated",
                                                 "another window in front",
                                                 "title",
-                                                "a second copy"};
+                                                "a second copy",
+                                                "reload for a new main window"};
 
 const char *const STORED_CHOICES[] = {"", "0", "1", "5"};
 
@@ -139,7 +141,12 @@ uintptr_t highNumber(uint32_t seed) {
 
 std::string describe(const Action &action) {
     static const char *const titleKinds[] = {
-        "short",       "long", "null", "a small number", "a high number", "reserved memory",
+        "short",
+        "long",
+        "null",
+        "a small number",
+        "a high number",
+        "reserved memory",
         "text without a terminator before a page that cannot be read"};
     static const char *const instances[] = {"", ", hDllInstance null",
                                             ", hDllInstance the host's module"};
@@ -158,6 +165,7 @@ std::string describe(const Action &action) {
                 (action.arg & 8 ? " from a control" : "");
         break;
     case ACT_LOAD:
+    case ACT_RELOAD:
         text += instances[action.arg % 3];
         break;
     case ACT_QUIT:

@@ -8,26 +8,28 @@
 #include <vector>
 
 enum ActionKind {
-    ACT_LOAD,                 // LoadLibrary, the record asked for and filled for the current window,
-                              // its hDllInstance as arg % 3 says: the module, null, the host's
-    ACT_FREE,                 // FreeLibrary
-    ACT_INIT,                 // the record's init
-    ACT_QUIT,                 // the record's quit; with arg odd, init inside quit's shell call
-    ACT_CONFIG,               // the record's config, with the dialog worked as arg says
-    ACT_SET_PARENT,           // the record's hwndParent set to the current window
-    ACT_NEW_WINDOW,           // a new main window (Unicode if arg is odd) becomes the current one
-    ACT_DESTROY_WINDOW,       // DestroyWindow of the current window
-    ACT_SUBCLASS_ON,          // another plug-in subclasses the current window; with arg odd,
-                              // one that answers registered messages itself
-    ACT_SUBCLASS_OFF,         // and takes its subclass down, whatever came after it
-    ACT_LEFT_PRESS,           // the icon's left press on the current window
-    ACT_RIGHT_PRESS,          // the icon's right press, with the menu worked as arg says
-    ACT_COMMAND,              // a WM_COMMAND with one of COMMAND_IDS, from a control if arg & 8
-    ACT_TASKBAR_CREATED,      // the shell lost every icon and says so
+    ACT_LOAD,            // LoadLibrary, the record asked for and filled for the current window,
+                         // its hDllInstance as arg % 3 says: the module, null, the host's
+    ACT_FREE,            // FreeLibrary
+    ACT_INIT,            // the record's init
+    ACT_QUIT,            // the record's quit; with arg odd, init inside quit's shell call
+    ACT_CONFIG,          // the record's config, with the dialog worked as arg says
+    ACT_SET_PARENT,      // the record's hwndParent set to the current window
+    ACT_NEW_WINDOW,      // a new main window (Unicode if arg is odd) becomes the current one
+    ACT_DESTROY_WINDOW,  // DestroyWindow of the current window
+    ACT_SUBCLASS_ON,     // another plug-in subclasses the current window; with arg odd,
+                         // one that answers registered messages itself
+    ACT_SUBCLASS_OFF,    // and takes its subclass down, whatever came after it
+    ACT_LEFT_PRESS,      // the icon's left press on the current window
+    ACT_RIGHT_PRESS,     // the icon's right press, with the menu worked as arg says
+    ACT_COMMAND,         // a WM_COMMAND with one of COMMAND_IDS, from a control if arg & 8
+    ACT_TASKBAR_CREATED, // the shell lost every icon and says so
     ACT_FOREGROUND_ELSEWHERE, // another window comes to the front
     ACT_TITLE,                // what the host answers for the title from now on
     ACT_SECOND_COPY,          // a second copy of the DLL inits on the record's window, the icon
                               // is pressed, and the copy quits and is freed
+    ACT_RELOAD,               // the host quits, frees the module, destroys its main window, makes
+                              // a new one and loads and inits the module for it (as ACT_LOAD's arg)
     ACT_KIND_COUNT
 };
 

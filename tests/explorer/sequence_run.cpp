@@ -85,7 +85,7 @@ struct Run {
     HMODULE module = nullptr;
     winampGeneralPurposePlugin *record = nullptr;
     std::wstring secondCopyPath; // the DLL again, under another name
-    TestHost shell; // only its catching of the plug-in's shell calls
+    TestHost shell;              // only its catching of the plug-in's shell calls
     const Sequence *sequence = nullptr;
     UnreadableMemory unreadable;
     char sharedAnswer[4096] = ""; // the one buffer of a host that answers from one
@@ -501,6 +501,45 @@ void load() {
     run.model.recordParent = run.current;
 }
 
+void init() {
+    if (!run.model.loaded) {
+        return;
+    }
+    run.model.beginInit(run.model.alive(run.model.recordParent) && run.sequence->ini == INI_PATH);
+    if (run.record->init() != 0) {
+        fail("init did not return 0");
+    }
+    run.model.endInit();
+}
+
+// FreeLibrary by the host, which has quit the plug-in before.
+void freeModule() {
+    FreeLibrary(run.module);
+    run.model.loaded = false;
+    run.module = nullptr;
+    run.record = nullptr;
+}
+
+// A host that reloads its plug-ins for a new main window, as a player
+// does when it restarts its interface.
+void reload() {
+    if (run.model.loaded) {
+        run.record->quit();
+        run.model.quit(false);
+        freeModule();
+        if (!moduleLoaded()) {
+            if (run.model.chainHoldsHook()) {
+                fail("unloaded while a window's chain still leads to its hook");
+            }
+            run.model.unloaded();
+        }
+    }
+    destroyWindow(run.current);
+    newWindow(false);
+    load();
+    init();
+}
+
 void press(UINT event) {
     const int w = run.current;
     run.search.asked = event == WM_LBUTTONDOWN;
@@ -561,12 +600,9 @@ void onTrayCall(DWORD operation) {
     if (operation == NIM_ADD && run.shell.trayCalls.back().icon == nullptr) {
         fail("an icon was added without an image");
     }
-    if (operation == NIM_DELETE && run.initInsideQuit && run.model.loaded) {
+    if (operation == NIM_DELETE && run.initInsideQuit) {
         run.initInsideQuit = false;
-        run.model.beginInit(run.model.alive(run.model.recordParent) &&
-                            run.sequence->ini == INI_PATH);
-        run.record->init();
-        run.model.endInit();
+        init();
     }
 }
 
@@ -649,21 +685,11 @@ void perform(const Action &action) {
     case ACT_FREE:
         // A host quits a plug-in before it frees it.
         if (run.model.loaded && !run.model.running && !run.model.starting) {
-            FreeLibrary(run.module);
-            run.model.loaded = false;
-            run.module = nullptr;
-            run.record = nullptr;
+            freeModule();
         }
         break;
     case ACT_INIT:
-        if (run.model.loaded) {
-            run.model.beginInit(run.model.alive(run.model.recordParent) &&
-                                run.sequence->ini == INI_PATH);
-            if (run.record->init() != 0) {
-                fail("init did not return 0");
-            }
-            run.model.endInit();
-        }
+        init();
         break;
     case ACT_QUIT:
         if (run.model.loaded) {
@@ -722,6 +748,9 @@ void perform(const Action &action) {
         break;
     case ACT_SECOND_COPY:
         secondCopy();
+        break;
+    case ACT_RELOAD:
+        reload();
         break;
     case ACT_KIND_COUNT:
         break;

@@ -126,6 +126,15 @@ TEST_F(PluginTest, an_ini_answer_that_cannot_be_read_keeps_the_setting_in_winamp
 TEST_F(PluginTest, a_host_that_answers_from_one_buffer_keeps_the_setting_in_its_file) {
     host.script.oneBuffer = true;
     host.script.title = "Artist - Song";
+    char windows[MAX_PATH];
+    GetWindowsDirectoryA(windows, sizeof windows);
+    const std::string songFile = std::string(windows) + "\\" + host.script.title;
+    // Only the suite's own Windows may be told apart from what else wrote
+    // there; elsewhere the Windows directory is not the user's to write.
+    const bool lookForSongFile = inTheSuitesOwnWindows();
+    if (lookForSongFile) {
+        DeleteFileA(songFile.c_str());
+    }
     setStoredEnabled("5");
     start();
     trayEvent(WM_LBUTTONDOWN);
@@ -133,12 +142,11 @@ TEST_F(PluginTest, a_host_that_answers_from_one_buffer_keeps_the_setting_in_its_
     setStoredEnabled("0");
     quit();
     EXPECT_EQ(storedEnabled(iniPath), "5");
-    char windows[MAX_PATH];
-    GetWindowsDirectoryA(windows, sizeof windows);
-    const std::string songFile = std::string(windows) + "\\" + host.script.title;
-    EXPECT_EQ(GetFileAttributesA(songFile.c_str()), INVALID_FILE_ATTRIBUTES)
-        << "quit wrote a file named after the song";
-    DeleteFileA(songFile.c_str());
+    if (lookForSongFile) {
+        EXPECT_EQ(GetFileAttributesA(songFile.c_str()), INVALID_FILE_ATTRIBUTES)
+            << "quit wrote a file named after the song";
+        DeleteFileA(songFile.c_str());
+    }
 }
 
 // An edit box of the player's with one of the commands' ids notifies its
