@@ -35,7 +35,8 @@ const char *const KIND_NAMES[ACT_KIND_COUNT] = {"load",
                                                 "another window in front",
                                                 "title",
                                                 "a second copy",
-                                                "reload for a new main window"};
+                                                "reload for a new main window",
+                                                "log off"};
 
 const char *const STORED_CHOICES[] = {"", "0", "1", "5"};
 

@@ -30,6 +30,7 @@ enum ActionKind {
                               // is pressed, and the copy quits and is freed
     ACT_RELOAD,               // the host quits, frees the module, destroys its main window, makes
                               // a new one and loads and inits the module for it (as ACT_LOAD's arg)
+    ACT_END_SESSION,          // the user logs off: WM_QUERYENDSESSION, then WM_ENDSESSION
     ACT_KIND_COUNT
 };
 

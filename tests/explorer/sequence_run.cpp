@@ -146,6 +146,10 @@ uint16_t serialOf(UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == ECHO_MESSAGE || (message == run.taskbarCreated && message != 0)) {
         return uint16_t(wParam);
     }
+    // Their lParam's flags are in its high word.
+    if (message == WM_QUERYENDSESSION || message == WM_ENDSESSION) {
+        return LOWORD(lParam);
+    }
     return 0;
 }
 
@@ -313,6 +317,8 @@ void sendTagged(int w, UINT message, WPARAM wParam, LPARAM lParam) {
     const uint16_t serial = run.serial;
     if (message == WM_TRAY_NOTIFY) {
         lParam = MAKELPARAM(lParam, serial);
+    } else if (message == WM_QUERYENDSESSION || message == WM_ENDSESSION) {
+        lParam = MAKELPARAM(serial, HIWORD(lParam));
     } else if (message == WM_COMMAND) {
         wParam = MAKEWPARAM(wParam, serial);
     } else {
@@ -751,6 +757,12 @@ void perform(const Action &action) {
         break;
     case ACT_RELOAD:
         reload();
+        break;
+    case ACT_END_SESSION:
+        // A player may quit and free the plug-in at either, as the step's
+        // injection does.
+        sendTagged(run.current, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF);
+        sendTagged(run.current, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
         break;
     case ACT_KIND_COUNT:
         break;
