@@ -43,28 +43,40 @@ process_start() {
 # this one, that a run of the checkout at ROOT started: they carry its
 # ZOLMIRAK_TEST_RUN, which a run passes on to everything it starts, the
 # other release's root included (test programs, Wine and X servers). WHAT
-# says whose they are.
+# says whose they are. A process that one of them starts meanwhile is
+# ended in the next round.
 end_run_processes() {
-    local script=$1 root=$2 what=$3 pids=() pid uid
+    local script=$1 root=$2 what=$3 pids names=() rounds=5
+    while [ "$rounds" -gt 0 ]; do
+        mapfile -t pids < <(run_processes "$root")
+        [ ${#pids[@]} -eq 0 ] && break
+        for pid in "${pids[@]}"; do names+=("$(cat "/proc/$pid/comm" 2>/dev/null)"); done
+        kill -TERM "${pids[@]}" 2>/dev/null
+        local tries=20
+        while [ "$tries" -gt 0 ] && any_alive "${pids[@]}"; do
+            sleep 0.1
+            tries=$((tries - 1))
+        done
+        kill -KILL "${pids[@]}" 2>/dev/null
+        rounds=$((rounds - 1))
+    done
+    [ ${#names[@]} -eq 0 ] && return 0
+    echo "$script: ended ${#names[@]} process(es) $what:" \
+        "$(printf '%s\n' "${names[@]}" | sort | uniq -c |
+            awk '{printf "%s%s %s", (NR > 1 ? ", " : ""), $1, $2}')" >&2
+}
+
+# run_processes ROOT: the pids of this user's processes, but for this one,
+# that carry ZOLMIRAK_TEST_RUN=ROOT.
+run_processes() {
+    local pid uid
     uid=$(id -u)
     for pid in $(ls /proc | grep -x '[0-9]*'); do
         [ "$pid" = $$ ] || [ "$pid" = "$BASHPID" ] && continue
         [ "$(stat -c %u "/proc/$pid" 2>/dev/null)" = "$uid" ] || continue
         { tr '\0' '\n' <"/proc/$pid/environ"; } 2>/dev/null |
-            grep -qxF "ZOLMIRAK_TEST_RUN=$root" && pids+=("$pid")
+            grep -qxF "ZOLMIRAK_TEST_RUN=$1" && echo "$pid"
     done
-    [ ${#pids[@]} -eq 0 ] && return 0
-    echo "$script: ending ${#pids[@]} process(es) $what:" \
-        "$(for pid in "${pids[@]}"; do cat "/proc/$pid/comm" 2>/dev/null; done | sort | uniq -c |
-            awk '{printf "%s%s %s", (NR > 1 ? ", " : ""), $1, $2}')" >&2
-    kill -TERM "${pids[@]}" 2>/dev/null
-    local tries=20
-    while [ "$tries" -gt 0 ] && any_alive "${pids[@]}"; do
-        sleep 0.1
-        tries=$((tries - 1))
-    done
-    kill -KILL "${pids[@]}" 2>/dev/null
-    return 0
 }
 
 any_alive() {
