@@ -50,9 +50,9 @@ end_run_processes() {
     while [ "$rounds" -gt 0 ]; do
         mapfile -t pids < <(run_processes "$root")
         [ ${#pids[@]} -eq 0 ] && break
-        for pid in "${pids[@]}"; do names+=("$(cat "/proc/$pid/comm" 2>/dev/null)"); done
+        for pid in "${pids[@]}"; do names+=("$(cat "/proc/$pid/comm" 2>/dev/null || echo '?')"); done
         kill -TERM "${pids[@]}" 2>/dev/null
-        local tries=20
+        local tries=5
         while [ "$tries" -gt 0 ] && any_alive "${pids[@]}"; do
             sleep 0.1
             tries=$((tries - 1))
