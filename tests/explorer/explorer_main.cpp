@@ -10,6 +10,7 @@
 // a DLL with a fault put back must give); 1: the other; 2: a wrong argument.
 #include "host_sequence.h"
 #include "sequence_run.h"
+#include "settings.h"
 #include "test_host.h"
 
 #include <windows.h>
@@ -59,7 +60,7 @@ void removeWhatARunLeaves(DWORD processId) {
         std::wstring(temp) + L"zolmirak-explorer-" + std::to_wstring(processId) + L".ini";
     DeleteFileW(settings.c_str());
     DeleteFileW(secondCopyPathFor(processId).c_str());
-    WritePrivateProfileStringA("Zolmirak Lyrics Plugin", nullptr, nullptr, "winamp.ini");
+    WritePrivateProfileStringA(SETTINGS_SECTION, nullptr, nullptr, "winamp.ini");
 }
 
 // This program again, in a job that ends it with everything it started,

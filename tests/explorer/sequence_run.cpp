@@ -5,6 +5,7 @@
 #include "plugin_model.h"
 #include "resource.h"
 #include "search_commands.h"
+#include "settings.h"
 #include "test_host.h"
 #include "tray_notify.h"
 
@@ -19,7 +20,6 @@ namespace {
 
 const char ANSI_CLASS[] = "ZolmirakExplorerHost";
 const wchar_t UNICODE_CLASS[] = L"ZolmirakExplorerHostUnicode";
-const char SECTION[] = "Zolmirak Lyrics Plugin";
 const char FALLBACK_INI[] = "winamp.ini";
 const LRESULT LIST_POSITION = 3;
 const size_t MOST_WINDOWS = 6;
@@ -771,7 +771,7 @@ void perform(const Action &action) {
 
 std::string storedIn(const char *file) {
     char value[64] = "";
-    GetPrivateProfileStringA(SECTION, "BEN", "", value, sizeof value, file);
+    GetPrivateProfileStringA(SETTINGS_SECTION, ENABLED_KEY, "", value, sizeof value, file);
     return value;
 }
 
@@ -853,7 +853,7 @@ void finish() {
     DestroyWindow(run.bystander);
     DeleteFileA(run.iniPath.c_str());
     DeleteFileW(run.secondCopyPath.c_str());
-    WritePrivateProfileStringA(SECTION, nullptr, nullptr, FALLBACK_INI);
+    WritePrivateProfileStringA(SETTINGS_SECTION, nullptr, nullptr, FALLBACK_INI);
 }
 
 } // namespace
@@ -884,9 +884,9 @@ bool runSequence(const Sequence &sequence, const std::vector<size_t> &keep,
         return false;
     }
     DeleteFileA(run.iniPath.c_str());
-    WritePrivateProfileStringA(SECTION, nullptr, nullptr, FALLBACK_INI);
+    WritePrivateProfileStringA(SETTINGS_SECTION, nullptr, nullptr, FALLBACK_INI);
     if (!sequence.storedBefore.empty()) {
-        WritePrivateProfileStringA(SECTION, "BEN", sequence.storedBefore.c_str(),
+        WritePrivateProfileStringA(SETTINGS_SECTION, ENABLED_KEY, sequence.storedBefore.c_str(),
                                    run.iniPath.c_str());
     }
     run.model.stored[FILE_HOSTS] = sequence.storedBefore;

@@ -11,6 +11,7 @@
 // of its own.
 #include "modal_driver.h"
 #include "resource.h"
+#include "settings.h"
 #include "test_host.h"
 #include "tray_notify.h"
 #include "url_log.h"
@@ -109,7 +110,7 @@ int main(int argc, char **argv) {
     host.script.title = bytesOfHex(titleHex[0] == 'x' ? titleHex + 1 : titleHex);
     host.script.listPos = 0;
     host.script.iniPath = ansiTempFolder() + "zolmirak-demo.ini";
-    WritePrivateProfileStringA("Zolmirak Lyrics Plugin", "BEN", "1", host.script.iniPath.c_str());
+    WritePrivateProfileStringA(SETTINGS_SECTION, ENABLED_KEY, "1", host.script.iniPath.c_str());
     if (!createHostWindow(host) || !loadPlugin(host, pluginDllPath())) {
         std::fprintf(stderr, "cannot load %ls\n", pluginDllPath().c_str());
         return 1;

@@ -55,14 +55,6 @@ struct UnreadableMemory {
     DWORD page;
 };
 
-// Whether config opened a dialog; one that opens is closed with Esc.
-bool configOpensDialog(TestHost &host) {
-    bool opened = false;
-    runAlongside([&] { opened = closesIfItOpens("#32770", "Zolmirak Lyrics Plugin", 1500); },
-                 [&] { host.plugin->config(); });
-    return opened;
-}
-
 } // namespace
 
 // Reading any of them faults, and the player's process ends at every press.
@@ -107,12 +99,12 @@ TEST_F(PluginTest, an_ini_answer_that_cannot_be_read_keeps_the_setting_in_winamp
          {LRESULT(0xFFFFFFFF), LRESULT(0x80000000), memory.reserved(), memory.guard(),
           memory.unterminated(), reinterpret_cast<LRESULT>(tooLong.c_str())}) {
         SCOPED_TRACE(answer);
-        WritePrivateProfileStringA(SETTINGS_SECTION, "BEN", "7", fallback.c_str());
+        WritePrivateProfileStringA(SETTINGS_SECTION, ENABLED_KEY, "7", fallback.c_str());
         host.script.iniPath.clear();
         host.script.iniAnswer = answer;
         start();
         EXPECT_TRUE(iconShown()) << "the entry in winamp.ini was not read";
-        WritePrivateProfileStringA(SETTINGS_SECTION, "BEN", "3", fallback.c_str());
+        WritePrivateProfileStringA(SETTINGS_SECTION, ENABLED_KEY, "3", fallback.c_str());
         quit();
         unloadPlugin(host);
         EXPECT_EQ(storedEnabled(fallback), "7") << "the flag was not written to winamp.ini";

@@ -72,14 +72,6 @@ const CallOrder callOrders[] = {
      true},
 };
 
-// Whether config opened a dialog; one that opens is closed with Esc.
-bool configOpensDialog(TestHost &host) {
-    bool opened = false;
-    runAlongside([&] { opened = closesIfItOpens("#32770", "Zolmirak Lyrics Plugin", 1500); },
-                 [&] { host.plugin->config(); });
-    return opened;
-}
-
 } // namespace
 
 TEST_F(PluginTest, init_and_quit_in_any_order_keep_the_host_and_the_setting_sound) {

@@ -1,6 +1,6 @@
 #include "plugin_fixture.h"
 
-const char SETTINGS_SECTION[] = "Zolmirak Lyrics Plugin";
+#include "modal_driver.h"
 
 const char MODULE_NAME[] = "gen_zolmirak_lyrics.dll";
 
@@ -9,7 +9,7 @@ const char CYRILLIC_TITLE[] = "\xC7\xEE\xEB\xEC\xE8\xF0\xE0\xEA - \xC1\xE5\xEB\x
 
 std::string storedEnabled(const std::string &iniPath) {
     char value[64];
-    GetPrivateProfileStringA(SETTINGS_SECTION, "BEN", "(none)", value, sizeof value,
+    GetPrivateProfileStringA(SETTINGS_SECTION, ENABLED_KEY, "(none)", value, sizeof value,
                              iniPath.c_str());
     return value;
 }
@@ -52,7 +52,14 @@ void PluginTest::TearDown() {
 }
 
 void PluginTest::setStoredEnabled(const char *value) {
-    WritePrivateProfileStringA(SETTINGS_SECTION, "BEN", value, iniPath.c_str());
+    WritePrivateProfileStringA(SETTINGS_SECTION, ENABLED_KEY, value, iniPath.c_str());
+}
+
+bool configOpensDialog(TestHost &host) {
+    bool opened = false;
+    runAlongside([&] { opened = closesIfItOpens("#32770", "Zolmirak Lyrics Plugin", 1500); },
+                 [&] { host.plugin->config(); });
+    return opened;
 }
 
 bool inTheSuitesOwnWindows() {

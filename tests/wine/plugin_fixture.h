@@ -4,14 +4,13 @@
 #define ZOLMIRAK_TESTS_PLUGIN_FIXTURE_H
 
 #include "expected_search.h"
+#include "settings.h"
 #include "test_host.h"
 #include "tray_notify.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
-
-extern const char SETTINGS_SECTION[];
 
 // The plug-in's file name, by which a loaded module of it is found.
 extern const char MODULE_NAME[];
@@ -29,6 +28,9 @@ std::string storedEnabled(const std::string &iniPath);
 
 // The player's fallback settings file in the Windows directory.
 std::string windowsIniPath();
+
+// Whether config opened a dialog; one that opens is closed with Esc.
+bool configOpensDialog(TestHost &host);
 
 // Whether this Windows is the suite's own (a Wine prefix that wine-run
 // names), which tests may change outside their temporary folder: the

@@ -27,13 +27,13 @@ TEST_F(PluginTest, uses_winamp_ini_when_the_host_cannot_name_its_settings_file) 
         host.script.iniPath.clear();
         host.script.iniAnswer = answer;
 
-        WritePrivateProfileStringA(SETTINGS_SECTION, "BEN", "7", fallback.c_str());
+        WritePrivateProfileStringA(SETTINGS_SECTION, ENABLED_KEY, "7", fallback.c_str());
         start();
         EXPECT_TRUE(iconShown()) << "the entry in winamp.ini was not read";
         quit();
         unloadPlugin(host);
 
-        WritePrivateProfileStringA(SETTINGS_SECTION, "BEN", nullptr, fallback.c_str());
+        WritePrivateProfileStringA(SETTINGS_SECTION, ENABLED_KEY, nullptr, fallback.c_str());
         start();
         EXPECT_FALSE(iconShown());
         quit();
