@@ -156,7 +156,8 @@ std::string describe(const Action &action) {
     std::string text = KIND_NAMES[action.kind];
     switch (action.kind) {
     case ACT_NEW_WINDOW:
-        text += action.arg % 2 ? " (Unicode)" : " (ANSI)";
+        text += action.arg % 2 ? " (Unicode" : " (ANSI";
+        text += action.arg & 2 ? ", named in the record)" : ")";
         break;
     case ACT_RIGHT_PRESS:
         text += std::string(" (menu: ") + menuPlans[action.arg % MENU_PLANS] + ")";

@@ -15,7 +15,8 @@ enum ActionKind {
     ACT_QUIT,            // the record's quit; with arg odd, init inside quit's shell call
     ACT_CONFIG,          // the record's config, with the dialog worked as arg says
     ACT_SET_PARENT,      // the record's hwndParent set to the current window
-    ACT_NEW_WINDOW,      // a new main window (Unicode if arg is odd) becomes the current one
+    ACT_NEW_WINDOW,      // a new main window (Unicode if arg is odd) becomes the current one,
+                         // and with arg & 2 the record names it, as ACT_SET_PARENT
     ACT_DESTROY_WINDOW,  // DestroyWindow of the current window
     ACT_SUBCLASS_ON,     // another plug-in subclasses the current window; with arg odd,
                          // one that answers registered messages itself

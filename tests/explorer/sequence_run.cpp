@@ -507,6 +507,13 @@ void load() {
     run.model.recordParent = run.current;
 }
 
+void setParent() {
+    if (run.model.loaded) {
+        run.record->hwndParent = currentHwnd();
+        run.model.recordParent = run.current;
+    }
+}
+
 void init() {
     if (!run.model.loaded) {
         return;
@@ -709,13 +716,13 @@ void perform(const Action &action) {
         config();
         break;
     case ACT_SET_PARENT:
-        if (run.model.loaded) {
-            run.record->hwndParent = currentHwnd();
-            run.model.recordParent = run.current;
-        }
+        setParent();
         break;
     case ACT_NEW_WINDOW:
         newWindow(action.arg % 2 == 1);
+        if (action.arg & 2) {
+            setParent();
+        }
         break;
     case ACT_DESTROY_WINDOW:
         destroyWindow(run.current);
