@@ -55,6 +55,24 @@ struct UnreadableMemory {
     DWORD page;
 };
 
+// A copy of the DLL under another name in the temporary folder, removed
+// at the end of the test that made it.
+struct PluginCopy {
+    std::wstring path;
+    bool made;
+    std::string error;
+    explicit PluginCopy(const wchar_t *name) {
+        wchar_t temp[MAX_PATH + 1] = L"";
+        GetTempPathW(MAX_PATH + 1, temp);
+        path = std::wstring(temp) + name;
+        made = CopyFileW(pluginDllPath().c_str(), path.c_str(), FALSE) != FALSE;
+        error = made ? "" : systemErrorText(GetLastError());
+    }
+    ~PluginCopy() {
+        DeleteFileW(path.c_str());
+    }
+};
+
 } // namespace
 
 // Reading any of them faults, and the player's process ends at every press.
@@ -168,11 +186,9 @@ TEST_F(PluginTest, a_controls_notification_with_a_search_id_only_reaches_the_hos
 // A player loads every plug-in file of its kind: a second download of the
 // DLL under another name is a second copy on the same main window.
 TEST_F(PluginTest, a_second_copy_of_the_dll_stays_inactive_beside_the_first) {
-    wchar_t temp[MAX_PATH + 1] = L"";
-    GetTempPathW(MAX_PATH + 1, temp);
-    const std::wstring copyPath = std::wstring(temp) + L"gen_zolmirak_lyrics (1).dll";
-    ASSERT_TRUE(CopyFileW(pluginDllPath().c_str(), copyPath.c_str(), FALSE))
-        << systemErrorText(GetLastError());
+    const PluginCopy copy(L"gen_zolmirak_lyrics (1).dll");
+    ASSERT_TRUE(copy.made) << copy.error;
+    const std::wstring &copyPath = copy.path;
     setStoredEnabled("1");
     start();
     TestHost second;
@@ -202,16 +218,13 @@ TEST_F(PluginTest, a_second_copy_of_the_dll_stays_inactive_beside_the_first) {
     unloadPlugin(host);
     EXPECT_EQ(GetModuleHandleA(MODULE_NAME), nullptr);
     EXPECT_EQ(GetModuleHandleW(copyPath.c_str()), nullptr);
-    DeleteFileW(copyPath.c_str());
 }
 
 // Once the first copy has quit, the second may take the window over.
 TEST_F(PluginTest, a_second_copy_starts_once_the_first_has_quit) {
-    wchar_t temp[MAX_PATH + 1] = L"";
-    GetTempPathW(MAX_PATH + 1, temp);
-    const std::wstring copyPath = std::wstring(temp) + L"gen_zolmirak_lyrics (2).dll";
-    ASSERT_TRUE(CopyFileW(pluginDllPath().c_str(), copyPath.c_str(), FALSE))
-        << systemErrorText(GetLastError());
+    const PluginCopy copy(L"gen_zolmirak_lyrics (2).dll");
+    ASSERT_TRUE(copy.made) << copy.error;
+    const std::wstring &copyPath = copy.path;
     setStoredEnabled("1");
     start();
     quit();
@@ -222,7 +235,6 @@ TEST_F(PluginTest, a_second_copy_starts_once_the_first_has_quit) {
     second.plugin->quit();
     EXPECT_FALSE(iconShown());
     unloadPlugin(second);
-    DeleteFileW(copyPath.c_str());
 }
 
 // Another plug-in on top of the hook that answers registered messages it
