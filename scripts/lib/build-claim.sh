@@ -69,13 +69,13 @@ end_run_processes() {
 # run_processes ROOT: the pids of this user's processes, but for this one,
 # that carry ZOLMIRAK_TEST_RUN=ROOT.
 run_processes() {
-    local pid uid
+    local file pid uid
     uid=$(id -u)
-    for pid in $(ls /proc | grep -x '[0-9]*'); do
+    for file in $(grep -lzxF -- "ZOLMIRAK_TEST_RUN=$1" /proc/[0-9]*/environ 2>/dev/null); do
+        pid=${file#/proc/}
+        pid=${pid%/environ}
         [ "$pid" = $$ ] || [ "$pid" = "$BASHPID" ] && continue
-        [ "$(stat -c %u "/proc/$pid" 2>/dev/null)" = "$uid" ] || continue
-        { tr '\0' '\n' <"/proc/$pid/environ"; } 2>/dev/null |
-            grep -qxF "ZOLMIRAK_TEST_RUN=$1" && echo "$pid"
+        [ "$(stat -c %u "/proc/$pid" 2>/dev/null)" = "$uid" ] && echo "$pid"
     done
 }
 
