@@ -15,7 +15,7 @@ claim_build_tree() {
     (
         flock 9
         local pid start
-        if read -r pid start _ <"$owner" 2>/dev/null && [ "$pid" != $$ ] &&
+        if { read -r pid start _ <"$owner"; } 2>/dev/null && [ "$pid" != $$ ] &&
             [ "$(process_start "$pid")" = "$start" ]; then
             echo "$script: another run uses $root/build: $(cut -d' ' -f3- "$owner")." >&2
             echo "$script: wait for it to end, or stop it, and run again." >&2
@@ -29,7 +29,8 @@ claim_build_tree() {
 
 release_build_tree() {
     local pid
-    read -r pid _ <build/.test-run.owner 2>/dev/null && [ "$pid" = $$ ] && rm -f build/.test-run.owner
+    { read -r pid _ <build/.test-run.owner; } 2>/dev/null && [ "$pid" = $$ ] &&
+        rm -f build/.test-run.owner
     return 0
 }
 
