@@ -71,7 +71,7 @@ DialogView runDialog(TestHost &host, int clicks, Closer closer) {
 
 } // namespace
 
-TEST_F(PluginTest, dialog_shows_the_flag_and_each_click_switches_flag_and_icon_at_once) {
+TEST_F(ConfigDialog, dialog_shows_the_flag_and_each_click_switches_flag_and_icon_at_once) {
     setStoredEnabled("5");
     start();
     DialogView view = runDialog(host, 3, Closer::EscapeKey);
@@ -88,7 +88,7 @@ TEST_F(PluginTest, dialog_shows_the_flag_and_each_click_switches_flag_and_icon_a
     EXPECT_EQ(storedEnabled(iniPath), "0");
 }
 
-TEST_F(PluginTest, dialog_ticks_on_from_a_disabled_start) {
+TEST_F(ConfigDialog, dialog_ticks_on_from_a_disabled_start) {
     start();
     DialogView view = runDialog(host, 1, Closer::OkButton);
     ASSERT_TRUE(view.found);
@@ -117,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(EveryWayOut, DialogCloser,
 
 // The player's preferences can ask for the configuration again while the
 // dialog is open; a second dialog would show a stale flag.
-TEST_F(PluginTest, config_while_the_dialog_is_open_brings_that_dialog_forward) {
+TEST_F(ConfigDialog, config_while_the_dialog_is_open_brings_that_dialog_forward) {
     setStoredEnabled("1");
     start();
     std::atomic<bool> secondConfigReturned{false};
@@ -158,7 +158,7 @@ TEST_F(PluginTest, config_while_the_dialog_is_open_brings_that_dialog_forward) {
 // As with the menu: the player shuts down from inside the dialog's loop. A
 // click that reaches the dialog after quit, before its loop ends, must not
 // bring back an icon that nothing removes.
-TEST_F(PluginTest, quit_and_unload_inside_the_dialog_leave_the_host_running) {
+TEST_F(ConfigDialog, quit_and_unload_inside_the_dialog_leave_the_host_running) {
     // It pins the module: a process of its own.
     runEachRowInItsOwnProcess(1, [&](size_t) {
         setStoredEnabled("1");
@@ -198,7 +198,7 @@ TEST_F(PluginTest, quit_and_unload_inside_the_dialog_leave_the_host_running) {
 // making it; a player may quit and free the plug-in at either. A dialog
 // shown after that would let a click bring back an icon that nothing
 // removes.
-TEST_F(PluginTest, quit_and_unload_while_config_makes_the_dialog_show_no_dialog) {
+TEST_F(ConfigDialog, quit_and_unload_while_config_makes_the_dialog_show_no_dialog) {
     struct QuitMessage {
         const char *name;
         UINT message;

@@ -14,7 +14,7 @@ void sendEverythingTheHookHandles(HWND window) {
 
 } // namespace
 
-TEST_F(PluginTest, after_quit_and_unload_the_main_window_works_as_before) {
+TEST_F(AfterQuit, after_quit_and_unload_the_main_window_works_as_before) {
     setStoredEnabled("1");
     start();
     quit();
@@ -30,7 +30,7 @@ TEST_F(PluginTest, after_quit_and_unload_the_main_window_works_as_before) {
 
 // A main window that cannot be subclassed: gone already, or another
 // process's. init, the icon and quit must still do no harm.
-TEST_F(PluginTest, survives_a_main_window_it_cannot_subclass) {
+TEST_F(AfterQuit, survives_a_main_window_it_cannot_subclass) {
     if (!inTheSuitesOwnWindows()) {
         GTEST_SKIP() << "writes winamp.ini into the Windows directory";
     }
@@ -54,7 +54,7 @@ TEST_F(PluginTest, survives_a_main_window_it_cannot_subclass) {
 
 // Pins the module for the rest of the process, which is its own: the tests
 // after it in the same run would find the module still loaded.
-TEST_F(PluginTest, stays_in_memory_when_another_subclass_sits_on_top_at_quit) {
+TEST_F(AfterQuit, stays_in_memory_when_another_subclass_sits_on_top_at_quit) {
     runEachRowInItsOwnProcess(1, [&](size_t) {
         setStoredEnabled("1");
         start();

@@ -76,7 +76,7 @@ struct PluginCopy {
 } // namespace
 
 // Reading any of them faults, and the player's process ends at every press.
-TEST_F(PluginTest, a_title_answer_that_cannot_be_read_searches_without_a_song) {
+TEST_F(HostFaults, a_title_answer_that_cannot_be_read_searches_without_a_song) {
     UnreadableMemory memory;
     setStoredEnabled("1");
     start();
@@ -106,7 +106,7 @@ TEST_F(PluginTest, a_title_answer_that_cannot_be_read_searches_without_a_song) {
 
 // The same answers for the settings file's path fault inside init; a path
 // longer than the profile functions take names no file of the host's either.
-TEST_F(PluginTest, an_ini_answer_that_cannot_be_read_keeps_the_setting_in_winamp_ini) {
+TEST_F(HostFaults, an_ini_answer_that_cannot_be_read_keeps_the_setting_in_winamp_ini) {
     if (!inTheSuitesOwnWindows()) {
         GTEST_SKIP() << "writes winamp.ini into the Windows directory";
     }
@@ -133,7 +133,7 @@ TEST_F(PluginTest, an_ini_answer_that_cannot_be_read_keeps_the_setting_in_winamp
 
 // The title's answer overwrites the path in the host's one buffer before
 // quit saves: the setting must still reach the host's file, and no other.
-TEST_F(PluginTest, a_host_that_answers_from_one_buffer_keeps_the_setting_in_its_file) {
+TEST_F(HostFaults, a_host_that_answers_from_one_buffer_keeps_the_setting_in_its_file) {
     host.script.oneBuffer = true;
     host.script.title = "Artist - Song";
     char windows[MAX_PATH];
@@ -162,7 +162,7 @@ TEST_F(PluginTest, a_host_that_answers_from_one_buffer_keeps_the_setting_in_its_
 // An edit box of the player's with one of the commands' ids notifies its
 // parent at each change of its text; only a menu or an accelerator
 // searches, and the host gets every notification.
-TEST_F(PluginTest, a_controls_notification_with_a_search_id_only_reaches_the_host) {
+TEST_F(HostFaults, a_controls_notification_with_a_search_id_only_reaches_the_host) {
     setStoredEnabled("1");
     start();
     HWND edit =
@@ -185,7 +185,7 @@ TEST_F(PluginTest, a_controls_notification_with_a_search_id_only_reaches_the_hos
 
 // A player loads every plug-in file of its kind: a second download of the
 // DLL under another name is a second copy on the same main window.
-TEST_F(PluginTest, a_second_copy_of_the_dll_stays_inactive_beside_the_first) {
+TEST_F(HostFaults, a_second_copy_of_the_dll_stays_inactive_beside_the_first) {
     const PluginCopy copy(L"gen_zolmirak_lyrics (1).dll");
     ASSERT_TRUE(copy.made) << copy.error;
     const std::wstring &copyPath = copy.path;
@@ -221,7 +221,7 @@ TEST_F(PluginTest, a_second_copy_of_the_dll_stays_inactive_beside_the_first) {
 }
 
 // Once the first copy has quit, the second may take the window over.
-TEST_F(PluginTest, a_second_copy_starts_once_the_first_has_quit) {
+TEST_F(HostFaults, a_second_copy_starts_once_the_first_has_quit) {
     const PluginCopy copy(L"gen_zolmirak_lyrics (2).dll");
     ASSERT_TRUE(copy.made) << copy.error;
     const std::wstring &copyPath = copy.path;
@@ -242,7 +242,7 @@ TEST_F(PluginTest, a_second_copy_starts_once_the_first_has_quit) {
 // Whether the hook still gets messages cannot be told: it must never end up
 // in a chain that reaches itself. Pins the module for the rest of the
 // process, which is its own.
-TEST_F(PluginTest, init_again_below_a_subclass_that_swallows_what_it_does_not_know) {
+TEST_F(HostFaults, init_again_below_a_subclass_that_swallows_what_it_does_not_know) {
     runEachRowInItsOwnProcess(1, [&](size_t) {
         setStoredEnabled("1");
         start();
@@ -262,7 +262,7 @@ TEST_F(PluginTest, init_again_below_a_subclass_that_swallows_what_it_does_not_kn
 // While quit removes the icon, messages of other threads are dispatched,
 // and a host may call init inside one: the plug-in must end stopped, or
 // fully running, never with an icon that nothing serves.
-TEST_F(PluginTest, an_init_inside_quit_leaves_the_plugin_stopped_or_running) {
+TEST_F(HostFaults, an_init_inside_quit_leaves_the_plugin_stopped_or_running) {
     setStoredEnabled("1");
     start();
     ASSERT_TRUE(catchTrayCalls(host));
@@ -291,7 +291,7 @@ TEST_F(PluginTest, an_init_inside_quit_leaves_the_plugin_stopped_or_running) {
 
 // The icon's image and the dialog come from the plug-in's own module,
 // whatever the host wrote into the record's hDllInstance.
-TEST_F(PluginTest, a_wrong_module_handle_in_the_record_changes_nothing) {
+TEST_F(HostFaults, a_wrong_module_handle_in_the_record_changes_nothing) {
     setStoredEnabled("1");
     for (HINSTANCE wrong : {HINSTANCE(nullptr), GetModuleHandleA(nullptr)}) {
         SCOPED_TRACE(wrong == nullptr ? "null" : "the host's own module");
@@ -352,7 +352,7 @@ DWORD WINAPI initAndQuitMany(void *data) {
 // another while the window's thread dispatches must still lose no message.
 // The threads share the plug-in's frame count, so this test has a process
 // of its own.
-TEST_F(PluginTest, every_message_reaches_the_host_while_another_thread_quits) {
+TEST_F(HostFaults, every_message_reaches_the_host_while_another_thread_quits) {
     runEachRowInItsOwnProcess(1, [&](size_t) {
         setStoredEnabled("0");
         start();

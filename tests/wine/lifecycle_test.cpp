@@ -74,7 +74,7 @@ const CallOrder callOrders[] = {
 
 } // namespace
 
-TEST_F(PluginTest, init_and_quit_in_any_order_keep_the_host_and_the_setting_sound) {
+TEST_F(Lifecycle, init_and_quit_in_any_order_keep_the_host_and_the_setting_sound) {
     runEachRowInItsOwnProcess(std::size(callOrders), [&](size_t row) {
         const CallOrder &order = callOrders[row];
         SCOPED_TRACE(order.name);

@@ -49,7 +49,7 @@ struct MenuDriver {
 
 } // namespace
 
-TEST_F(PluginTest, right_press_offers_the_three_searches_and_opens_the_chosen_one) {
+TEST_F(TrayMenu, right_press_offers_the_three_searches_and_opens_the_chosen_one) {
     host.script.title = CYRILLIC_TITLE;
     setStoredEnabled("1");
     start();
@@ -78,7 +78,7 @@ TEST_F(PluginTest, right_press_offers_the_three_searches_and_opens_the_chosen_on
     }
 }
 
-TEST_F(PluginTest, a_dismissed_menu_opens_nothing) {
+TEST_F(TrayMenu, a_dismissed_menu_opens_nothing) {
     setStoredEnabled("1");
     start();
     size_t mark = host.openedUrls.size();
@@ -94,7 +94,7 @@ TEST_F(PluginTest, a_dismissed_menu_opens_nothing) {
 }
 
 // While the menu is open, more icon events arrive inside its loop.
-TEST_F(PluginTest, icon_events_inside_the_open_menu_open_nothing_more) {
+TEST_F(TrayMenu, icon_events_inside_the_open_menu_open_nothing_more) {
     setStoredEnabled("1");
     start();
     size_t mark = host.openedUrls.size();
@@ -133,7 +133,7 @@ TEST_F(PluginTest, icon_events_inside_the_open_menu_open_nothing_more) {
 
 // A player that closes while the menu is open (at logoff, or on another
 // program's WM_CLOSE) calls quit and frees the module inside the menu's loop.
-TEST_F(PluginTest, quit_and_unload_inside_the_menu_leave_the_host_running) {
+TEST_F(TrayMenu, quit_and_unload_inside_the_menu_leave_the_host_running) {
     // It pins the module: a process of its own.
     runEachRowInItsOwnProcess(1, [&](size_t) {
         setStoredEnabled("1");
@@ -170,7 +170,7 @@ TEST_F(PluginTest, quit_and_unload_inside_the_menu_leave_the_host_running) {
 // On Windows the taskbar is in front at every click on the icon, so the
 // menu's SetForegroundWindow activates the player's window, which gets these
 // before the call returns; a player may quit and free the plug-in at any.
-TEST_F(PluginTest, quit_and_unload_while_the_menu_brings_the_player_forward_show_no_menu) {
+TEST_F(TrayMenu, quit_and_unload_while_the_menu_brings_the_player_forward_show_no_menu) {
     struct ActivationMessage {
         const char *name;
         UINT message;

@@ -63,4 +63,16 @@ class PluginTest : public ::testing::Test {
     std::vector<std::string> openedSince(size_t mark);
 };
 
+// The tests' suites, one for each subject, so that a filter chooses one
+// (--gtest_filter='TrayMenu.*'); each has this fixture.
+class Settings : public PluginTest {};
+class SearchCommands : public PluginTest {};
+class TrayMenu : public PluginTest {};
+class ConfigDialog : public PluginTest {};
+class AfterQuit : public PluginTest {};
+class Unload : public PluginTest {};
+class Lifecycle : public PluginTest {};
+class HostFaults : public PluginTest {};
+class MainWindow : public PluginTest {};
+
 #endif

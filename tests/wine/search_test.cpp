@@ -16,7 +16,7 @@ TEST(Environment, runs_with_an_ansi_code_page_other_than_1251) {
 // The one test that goes the real way, through the shell to the browser:
 // under Wine, winebrowser and the suite's stand-in for xdg-open. Elsewhere
 // it would open the user's browser, so it runs only where the stand-in is.
-TEST_F(PluginTest, left_press_opens_the_official_site_search_for_a_cyrillic_title) {
+TEST_F(SearchCommands, left_press_opens_the_official_site_search_for_a_cyrillic_title) {
     if (std::strcmp(LYRICS_SITE_DOMAIN, "zolmirak.ru") != 0) {
         GTEST_SKIP() << "the expected URL is written for the default lyrics site";
     }
@@ -37,7 +37,7 @@ TEST_F(PluginTest, left_press_opens_the_official_site_search_for_a_cyrillic_titl
     EXPECT_EQ(host.titleRequests, std::vector<WPARAM>{WPARAM(host.script.listPos)});
 }
 
-TEST_F(PluginTest, other_icon_events_open_nothing_and_still_reach_the_host) {
+TEST_F(SearchCommands, other_icon_events_open_nothing_and_still_reach_the_host) {
     setStoredEnabled("1");
     start();
     size_t mark = host.openedUrls.size();
@@ -50,7 +50,7 @@ TEST_F(PluginTest, other_icon_events_open_nothing_and_still_reach_the_host) {
     EXPECT_EQ(countMessages(host, WM_TRAY_NOTIFY), std::size(events));
 }
 
-TEST_F(PluginTest, passes_every_message_on_and_returns_the_hosts_result) {
+TEST_F(SearchCommands, passes_every_message_on_and_returns_the_hosts_result) {
     start();
     EXPECT_NE(reinterpret_cast<WNDPROC>(GetWindowLongA(host.window, GWL_WNDPROC)), hostWindowProc);
     EXPECT_EQ(SendMessageA(host.window, HOST_ECHO_MESSAGE, 0, 0), HOST_ECHO_RESULT);
@@ -61,7 +61,7 @@ TEST_F(PluginTest, passes_every_message_on_and_returns_the_hosts_result) {
     EXPECT_EQ(countMessages(host, WM_COMMAND), 1u);
 }
 
-TEST_F(PluginTest, a_command_of_the_hosts_own_reaches_the_host_and_opens_nothing) {
+TEST_F(SearchCommands, a_command_of_the_hosts_own_reaches_the_host_and_opens_nothing) {
     setStoredEnabled("1");
     start();
     size_t mark = host.openedUrls.size();
@@ -74,7 +74,7 @@ TEST_F(PluginTest, a_command_of_the_hosts_own_reaches_the_host_and_opens_nothing
     EXPECT_EQ(countRequests(host, IPC_GETPLAYLISTTITLE), 3u);
 }
 
-TEST_F(PluginTest, opens_each_command_by_its_id_while_enabled) {
+TEST_F(SearchCommands, opens_each_command_by_its_id_while_enabled) {
     host.script.title = CYRILLIC_TITLE;
     setStoredEnabled("1");
     start();
@@ -85,7 +85,7 @@ TEST_F(PluginTest, opens_each_command_by_its_id_while_enabled) {
     }
 }
 
-TEST_F(PluginTest, disabled_opens_nothing_for_any_id_yet_the_host_gets_both_requests) {
+TEST_F(SearchCommands, disabled_opens_nothing_for_any_id_yet_the_host_gets_both_requests) {
     start();
     size_t mark = host.openedUrls.size();
     for (const SearchCommand &c : searchCommands) {
@@ -100,7 +100,7 @@ TEST_F(PluginTest, disabled_opens_nothing_for_any_id_yet_the_host_gets_both_requ
 
 // An empty playlist has no title; a host that does not know the request
 // answers a small number, which is no address to read.
-TEST_F(PluginTest, a_missing_title_opens_the_site_search_without_a_song) {
+TEST_F(SearchCommands, a_missing_title_opens_the_site_search_without_a_song) {
     setStoredEnabled("1");
     start();
     const std::string withoutSong = std::string(SEARCH_URL_PREFIX) + searchCommands[0].urlText;
@@ -122,7 +122,7 @@ TEST_F(PluginTest, a_missing_title_opens_the_site_search_without_a_song) {
 // Wine's shell kills the caller on URLs of 984 characters or more; the
 // plug-in cuts every URL shorter there. Each command, for titles of 2,000
 // bytes that grow six times (Cyrillic) and three times (per cent signs).
-TEST_F(PluginTest, a_long_title_opens_a_url_cut_to_what_this_shell_takes) {
+TEST_F(SearchCommands, a_long_title_opens_a_url_cut_to_what_this_shell_takes) {
     const size_t limit = shellUrlLimit();
     setStoredEnabled("1");
     start();

@@ -1,13 +1,13 @@
 #include "plugin_fixture.h"
 
-TEST_F(PluginTest, starts_disabled_without_an_entry_and_writes_0_at_quit) {
+TEST_F(Settings, starts_disabled_without_an_entry_and_writes_0_at_quit) {
     start();
     EXPECT_FALSE(iconShown());
     quit();
     EXPECT_EQ(storedEnabled(iniPath), "0");
 }
 
-TEST_F(PluginTest, takes_any_nonzero_entry_as_enabled_and_writes_it_back_unchanged) {
+TEST_F(Settings, takes_any_nonzero_entry_as_enabled_and_writes_it_back_unchanged) {
     setStoredEnabled("5");
     start();
     EXPECT_TRUE(iconShown());
@@ -16,7 +16,7 @@ TEST_F(PluginTest, takes_any_nonzero_entry_as_enabled_and_writes_it_back_unchang
     EXPECT_FALSE(iconShown());
 }
 
-TEST_F(PluginTest, uses_winamp_ini_when_the_host_cannot_name_its_settings_file) {
+TEST_F(Settings, uses_winamp_ini_when_the_host_cannot_name_its_settings_file) {
     if (!inTheSuitesOwnWindows()) {
         GTEST_SKIP() << "writes winamp.ini into the Windows directory";
     }

@@ -58,7 +58,7 @@ void waitForSentMessage() {
 // The hook's frame is below the host's handler: returning into a freed
 // module there crashes the player at exit. A search that the host quits
 // inside of opens nothing.
-TEST_F(PluginTest, quit_and_unload_inside_a_main_window_message_leave_the_host_running) {
+TEST_F(Unload, quit_and_unload_inside_a_main_window_message_leave_the_host_running) {
     runEachRowInItsOwnProcess(std::size(quitMoments) * 2, [&](size_t row) {
         const QuitMoment &moment = quitMoments[row / 2];
         const bool unicode = row % 2 == 1;
@@ -91,7 +91,7 @@ TEST_F(PluginTest, quit_and_unload_inside_a_main_window_message_leave_the_host_r
 
 // Init asks the host for its settings file, and a host may quit and free
 // the plug-in in its answer: init's frame is still on the stack.
-TEST_F(PluginTest, quit_and_unload_inside_inits_request_leave_the_host_running) {
+TEST_F(Unload, quit_and_unload_inside_inits_request_leave_the_host_running) {
     runEachRowInItsOwnProcess(1, [&](size_t) {
         setStoredEnabled("1");
         host.insideRequest = [&](LPARAM code) {
@@ -112,7 +112,7 @@ TEST_F(PluginTest, quit_and_unload_inside_inits_request_leave_the_host_running) 
 
 // A browser reached through DDE, or a shell extension through COM, runs a
 // message loop inside ShellExecuteA, where the user's next clicks arrive.
-TEST_F(PluginTest, icon_events_and_commands_inside_the_shells_call_open_nothing_more) {
+TEST_F(Unload, icon_events_and_commands_inside_the_shells_call_open_nothing_more) {
     setStoredEnabled("1");
     start();
     ASSERT_TRUE(catchShellCalls(host));
@@ -139,7 +139,7 @@ TEST_F(PluginTest, icon_events_and_commands_inside_the_shells_call_open_nothing_
     EXPECT_EQ(host.openedUrls.size(), 2u);
 }
 
-TEST_F(PluginTest, quit_and_unload_inside_the_shells_call_leave_the_host_running) {
+TEST_F(Unload, quit_and_unload_inside_the_shells_call_leave_the_host_running) {
     // It pins the module: a process of its own.
     runEachRowInItsOwnProcess(1, [&](size_t) {
         setStoredEnabled("1");
@@ -164,7 +164,7 @@ TEST_F(PluginTest, quit_and_unload_inside_the_shells_call_leave_the_host_running
 // messages that other threads send the main window are dispatched then, as
 // when another program takes the foreground and deactivates the player's
 // window. A player may quit and free the plug-in again inside one of them.
-TEST_F(PluginTest, quit_and_unload_inside_quits_own_shell_call_leave_the_host_running) {
+TEST_F(Unload, quit_and_unload_inside_quits_own_shell_call_leave_the_host_running) {
     runEachRowInItsOwnProcess(1, [&](size_t) {
         setStoredEnabled("1");
         start();

@@ -37,7 +37,7 @@ std::string titleInThisCodePage() {
 
 // Explorer, restarted, broadcasts TaskbarCreated and shows only the icons
 // that are added again.
-TEST_F(PluginTest, a_new_taskbar_gets_the_icon_back_only_while_enabled) {
+TEST_F(MainWindow, a_new_taskbar_gets_the_icon_back_only_while_enabled) {
     const UINT taskbarCreated = RegisterWindowMessageA("TaskbarCreated");
     ASSERT_NE(taskbarCreated, 0u);
     for (const char *stored : {"1", "0"}) {
