@@ -140,6 +140,10 @@ uintptr_t highNumber(uint32_t seed) {
     return numbers[seed % 4];
 }
 
+uint32_t initAtOf(const Action &action) {
+    return action.seed % 8 == 0 ? 1 + (action.seed >> 8) % 8 : 0;
+}
+
 std::string describe(const Action &action) {
     static const char *const titleKinds[] = {
         "short",
@@ -189,6 +193,9 @@ std::string describe(const Action &action) {
     }
     if (action.quitAt != 0) {
         text += ", quit and free at the host's message " + std::to_string(action.quitAt);
+    }
+    if (initAtOf(action) != 0 && initAtOf(action) != action.quitAt) {
+        text += ", init at the host's message " + std::to_string(initAtOf(action));
     }
     return text;
 }

@@ -94,6 +94,11 @@ std::string titleFor(const Action &action, uintptr_t *answer);
 // A number at or above 65536 that is no readable address in any process.
 uintptr_t highNumber(uint32_t seed);
 
+// 0, or: the host calls init at its Nth message in this step (unless it
+// quits there). Taken from the action's seed, so that adding it changed no
+// sequence's other choices.
+uint32_t initAtOf(const Action &action);
+
 std::string describe(const Action &action);
 
 // The sequence's host: the settings entry it starts with and how it answers.

@@ -101,6 +101,7 @@ struct Run {
     bool quitInjected = false;
     bool injectionArmed = false; // only while the step's action runs
     bool initInsideQuit = false; // armed by a quit step that calls init inside it
+    bool insideQuit = false;     // an injected quit is under way, which the model has already told
     Search search;
     bool menuAllowed = false;
     int menusOpened = 0;
@@ -164,7 +165,9 @@ void injectQuit() {
         return;
     }
     run.model.quit(true);
+    run.insideQuit = true;
     run.record->quit();
+    run.insideQuit = false;
     FreeLibrary(run.module);
     run.model.loaded = false;
     run.record = nullptr;
@@ -191,6 +194,15 @@ LRESULT iniAnswer() {
     default:
         return textAnswer(run.iniPath);
     }
+}
+
+void init();
+
+// The host calls init inside the message it got.
+void injectInit() {
+    run.injectionArmed = false;
+    init();
+    run.injectionArmed = true;
 }
 
 LRESULT answerRequest(WPARAM wParam, LPARAM code) {
@@ -242,6 +254,8 @@ LRESULT hostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, bool 
         }
         if (run.injectionArmed && run.action->quitAt == run.messages && !run.quitInjected) {
             injectQuit();
+        } else if (run.injectionArmed && initAtOf(*run.action) == run.messages) {
+            injectInit();
         }
         const uint16_t serial = serialOf(message, wParam, lParam);
         if (serial != 0) {
@@ -514,15 +528,23 @@ void setParent() {
     }
 }
 
+// An init that comes while one is under way, while the plug-in runs, or
+// while it stops, changes nothing: only one that begins ends one.
 void init() {
     if (!run.model.loaded) {
         return;
     }
-    run.model.beginInit(run.model.alive(run.model.recordParent) && run.sequence->ini == INI_PATH);
+    const bool begins = !run.model.running && !run.model.starting && !run.insideQuit;
+    if (begins) {
+        run.model.beginInit(run.model.alive(run.model.recordParent) &&
+                            run.sequence->ini == INI_PATH);
+    }
     if (run.record->init() != 0) {
         fail("init did not return 0");
     }
-    run.model.endInit();
+    if (begins) {
+        run.model.endInit();
+    }
 }
 
 // FreeLibrary by the host, which has quit the plug-in before.
