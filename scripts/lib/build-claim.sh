@@ -67,16 +67,26 @@ end_run_processes() {
             awk '{printf "%s%s %s", (NR > 1 ? ", " : ""), $1, $2}')" >&2
 }
 
-# run_processes ROOT: the pids of this user's processes, but for this one,
-# that carry ZOLMIRAK_TEST_RUN=ROOT.
+# run_processes ROOT: the pids of this user's processes that carry
+# ZOLMIRAK_TEST_RUN=ROOT, but for this shell and the ones it runs in.
 run_processes() {
-    local file pid uid
+    local file pid uid own
     uid=$(id -u)
+    own=" $(own_line | tr '\n' ' ') "
     for file in $(grep -lzxF -- "ZOLMIRAK_TEST_RUN=$1" /proc/[0-9]*/environ 2>/dev/null); do
         pid=${file#/proc/}
         pid=${pid%/environ}
-        [ "$pid" = $$ ] || [ "$pid" = "$BASHPID" ] && continue
+        [[ "$own" == *" $pid "* ]] && continue
         [ "$(stat -c %u "/proc/$pid" 2>/dev/null)" = "$uid" ] && echo "$pid"
+    done
+}
+
+# own_line: this shell's pid and its parents', up to the first.
+own_line() {
+    local pid=$BASHPID
+    while [ "${pid:-0}" -gt 1 ]; do
+        echo "$pid"
+        pid=$(sed -n 's/^PPid:[[:space:]]*//p' "/proc/$pid/status" 2>/dev/null)
     done
 }
 
