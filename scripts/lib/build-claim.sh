@@ -6,8 +6,8 @@
 
 # claim_build_tree SCRIPT: makes this process the build tree's user, or
 # says which run uses it and exits 1. Ends what an earlier run that no
-# longer lives left running in it, and says so. The claim is given up when
-# this process exits.
+# longer lives left running in it, and says so. release_build_tree, in the
+# caller's EXIT trap, gives the claim up.
 claim_build_tree() {
     local script=$1 root owner=build/.test-run.owner
     root=$(pwd)
@@ -24,7 +24,6 @@ claim_build_tree() {
         end_run_processes "$script" "$root" "that an earlier run left"
         echo "$$ $(process_start $$) process $$ ($(tr '\0' ' ' </proc/$$/cmdline | sed 's/ $//')), started $(date '+%F %T')" >"$owner"
     ) 9>build/.test-run.lock || exit 1
-    trap 'release_build_tree' EXIT
 }
 
 release_build_tree() {

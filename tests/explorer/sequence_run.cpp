@@ -13,7 +13,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <map>
 
 namespace {
@@ -39,29 +38,6 @@ struct HostWindow {
     bool unicode;
     WNDPROC belowOther; // what the other plug-in's subclass passes messages to
     bool swallows;      // that subclass answers registered messages itself
-};
-
-// Memory that a host's answer may point into and that cannot be read: a
-// readable page that ends in text without a terminator, then a page that is
-// reserved and not committed.
-struct UnreadableMemory {
-    char *block = nullptr;
-    DWORD page = 0;
-    void make() {
-        SYSTEM_INFO info;
-        GetSystemInfo(&info);
-        page = info.dwPageSize;
-        block = static_cast<char *>(VirtualAlloc(nullptr, 2 * page, MEM_RESERVE, PAGE_NOACCESS));
-        VirtualAlloc(block, page, MEM_COMMIT, PAGE_READWRITE);
-        std::memset(block, 'a', page);
-        std::memcpy(block + page - 13, "Artist - Song", 13);
-    }
-    uintptr_t unterminated() const {
-        return reinterpret_cast<uintptr_t>(block + page - 13);
-    }
-    uintptr_t reserved() const {
-        return reinterpret_cast<uintptr_t>(block + page);
-    }
 };
 
 struct Search {
@@ -158,6 +134,26 @@ bool moduleLoaded() {
     return GetModuleHandleW(run.dllName.c_str()) != nullptr;
 }
 
+// FreeLibrary by the host, which has quit the plug-in before.
+void freeModule() {
+    FreeLibrary(run.module);
+    run.model.loaded = false;
+    run.module = nullptr;
+    run.record = nullptr;
+}
+
+// Once the host has freed the module and Windows has unloaded it, its
+// state is gone; it must not be while a window's chain leads to its hook.
+void noteUnload() {
+    if (run.model.loaded || moduleLoaded()) {
+        return;
+    }
+    if (run.model.chainHoldsHook()) {
+        fail("unloaded while a window's chain still leads to its hook");
+    }
+    run.model.unloaded();
+}
+
 // The host quits and frees the plug-in inside the message it got.
 void injectQuit() {
     run.quitInjected = true;
@@ -168,10 +164,7 @@ void injectQuit() {
     run.insideQuit = true;
     run.record->quit();
     run.insideQuit = false;
-    FreeLibrary(run.module);
-    run.model.loaded = false;
-    run.record = nullptr;
-    run.module = nullptr;
+    freeModule();
 }
 
 // A host of one buffer answers each text request with that buffer.
@@ -190,7 +183,7 @@ LRESULT iniAnswer() {
     case INI_HIGH_NUMBER:
         return LRESULT(highNumber(run.sequence->seed));
     case INI_RESERVED:
-        return LRESULT(run.unreadable.reserved());
+        return run.unreadable.reserved();
     default:
         return textAnswer(run.iniPath);
     }
@@ -547,14 +540,6 @@ void init() {
     }
 }
 
-// FreeLibrary by the host, which has quit the plug-in before.
-void freeModule() {
-    FreeLibrary(run.module);
-    run.model.loaded = false;
-    run.module = nullptr;
-    run.record = nullptr;
-}
-
 // A host that reloads its plug-ins for a new main window, as a player
 // does when it restarts its interface.
 void reload() {
@@ -562,12 +547,7 @@ void reload() {
         run.record->quit();
         run.model.quit(false);
         freeModule();
-        if (!moduleLoaded()) {
-            if (run.model.chainHoldsHook()) {
-                fail("unloaded while a window's chain still leads to its hook");
-            }
-            run.model.unloaded();
-        }
+        noteUnload();
     }
     destroyWindow(run.current);
     newWindow(false);
@@ -706,9 +686,9 @@ void setTitle(const Action &action) {
     const unsigned kind = action.arg % TITLE_KINDS;
     run.titleIsText = kind == TITLE_SHORT || kind == TITLE_LONG;
     if (kind == TITLE_RESERVED) {
-        run.titleAnswer = run.unreadable.reserved();
+        run.titleAnswer = uintptr_t(run.unreadable.reserved());
     } else if (kind == TITLE_UNTERMINATED) {
-        run.titleAnswer = run.unreadable.unterminated();
+        run.titleAnswer = uintptr_t(run.unreadable.unterminated());
     }
 }
 
@@ -810,15 +790,10 @@ void checkState() {
         !run.search.url.empty()) {
         fail("a running, enabled search opened nothing");
     }
-    const bool present = moduleLoaded();
-    if (!run.model.loaded && !present) {
-        if (run.model.chainHoldsHook()) {
-            fail("unloaded while a window's chain still leads to its hook");
-        }
-        run.model.unloaded();
-    } else if (!run.model.loaded && !run.model.mayBePinned) {
+    if (!run.model.loaded && moduleLoaded() && !run.model.mayBePinned) {
         fail("still loaded after FreeLibrary, with nothing of it on the stack or in a chain");
     }
+    noteUnload();
     for (size_t w = 0; w < run.windows.size(); ++w) {
         if (run.model.alive(int(w)) &&
             trayIconShown(run.windows[w].hwnd, TRAY_ICON_UID) != run.model.windows[w].icon) {
@@ -872,8 +847,7 @@ void finish() {
     if (run.model.loaded) {
         run.record->quit();
         run.model.quit(false);
-        FreeLibrary(run.module);
-        run.model.loaded = false;
+        freeModule();
         checkState();
     }
     for (size_t w = 0; w < run.windows.size(); ++w) {
@@ -899,7 +873,6 @@ bool runSequence(const Sequence &sequence, const std::vector<size_t> &keep,
     run.dllPath = dllPath;
     run.dllName = dllPath.substr(dllPath.find_last_of(L"\\/") + 1);
     run.sequence = &sequence;
-    run.unreadable.make();
     run.secondCopyPath = secondCopyPathFor(GetCurrentProcessId());
     if (!CopyFileW(dllPath.c_str(), run.secondCopyPath.c_str(), FALSE)) {
         *failure = "cannot copy the DLL for its second copy: " + systemErrorText(GetLastError());

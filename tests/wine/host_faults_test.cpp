@@ -12,49 +12,6 @@
 
 namespace {
 
-// Memory that cannot be read in four ways, with one readable page in
-// front of them whose last bytes are text without a terminator.
-struct UnreadableMemory {
-    BYTE *block;
-    UnreadableMemory() {
-        const SYSTEM_INFO info = [] {
-            SYSTEM_INFO i;
-            GetSystemInfo(&i);
-            return i;
-        }();
-        page = info.dwPageSize;
-        block = static_cast<BYTE *>(VirtualAlloc(nullptr, 4 * page, MEM_RESERVE, PAGE_NOACCESS));
-        VirtualAlloc(block, page, MEM_COMMIT, PAGE_READWRITE);
-        VirtualAlloc(block + 2 * page, page, MEM_COMMIT, PAGE_NOACCESS);
-        VirtualAlloc(block + 3 * page, page, MEM_COMMIT, PAGE_READWRITE | PAGE_GUARD);
-        memset(block, 'a', page);
-        memcpy(block + page - 10, "Artist - S", 10);
-    }
-    ~UnreadableMemory() {
-        VirtualFree(block, 0, MEM_RELEASE);
-    }
-    LRESULT unterminated() const {
-        return reinterpret_cast<LRESULT>(block + page - 10);
-    }
-    LRESULT reserved() const {
-        return reinterpret_cast<LRESULT>(block + page);
-    }
-    LRESULT noAccess() const {
-        return reinterpret_cast<LRESULT>(block + 2 * page);
-    }
-    LRESULT guard() const {
-        return reinterpret_cast<LRESULT>(block + 3 * page);
-    }
-    bool guardStillSet() const {
-        MEMORY_BASIC_INFORMATION region;
-        VirtualQuery(block + 3 * page, &region, sizeof region);
-        return (region.Protect & PAGE_GUARD) != 0;
-    }
-
-  private:
-    DWORD page;
-};
-
 // A copy of the DLL under another name in the temporary folder, removed
 // at the end of the test that made it.
 struct PluginCopy {

@@ -79,6 +79,24 @@ void takeSubclassDown(HWND window);
 LRESULT CALLBACK swallowingSubclass(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 void swallowingSubclassOnTop(HWND window);
 
+// Memory that a host's answer may point into and that cannot be read, in
+// four ways, with one readable page in front of them whose last bytes are
+// text without a terminator.
+class UnreadableMemory {
+  public:
+    UnreadableMemory();
+    ~UnreadableMemory();
+    LRESULT unterminated() const;
+    LRESULT reserved() const; // reserved, not committed
+    LRESULT noAccess() const; // committed, PAGE_NOACCESS
+    LRESULT guard() const;    // a guard page
+    bool guardStillSet() const;
+
+  private:
+    BYTE *block;
+    DWORD page;
+};
+
 // A main window of the host's, registered with RegisterClassW if unicode.
 bool createHostWindow(TestHost &host, bool unicode = false);
 void destroyHostWindow(TestHost &host);
