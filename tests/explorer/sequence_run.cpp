@@ -409,7 +409,7 @@ void workDialog(HWND dialog) {
 // the host's own loop: it works each menu and dialog once, and ends one
 // that stays open.
 void CALLBACK onTick(HWND, UINT, UINT_PTR, DWORD) {
-    if (HWND menu = ownWindow("#32768", nullptr)) {
+    if (HWND menu = ownWindow(MENU_WINDOW_CLASS, nullptr)) {
         if (run.menusWorked < run.menusOpened) {
             run.menusWorked = run.menusOpened;
             if (!run.model.running) {
@@ -421,7 +421,7 @@ void CALLBACK onTick(HWND, UINT, UINT_PTR, DWORD) {
             EndMenu();
         }
     }
-    if (HWND dialog = ownWindow("#32770", nullptr)) {
+    if (HWND dialog = ownWindow(DIALOG_WINDOW_CLASS, nullptr)) {
         if (dialog != run.dialogWorked && run.action != nullptr && run.action->kind == ACT_CONFIG) {
             run.dialogWorked = dialog;
             workDialog(dialog);

@@ -14,6 +14,8 @@
 // ZOLMIRAK_SHOTS set to a folder, each screen is announced there as
 // ready-K (holding the window's rectangle) and waits for done-K, so a
 // script can take its picture.
+#include "window_classes.h"
+
 #include <windows.h>
 
 #include <cstdio>
@@ -58,7 +60,7 @@ std::string classOf(HWND window) {
 std::vector<HWND> topWindows;
 
 BOOL CALLBACK collectTopWindow(HWND window, LPARAM) {
-    if (IsWindowVisible(window) && classOf(window) == "#32770") {
+    if (IsWindowVisible(window) && classOf(window) == DIALOG_WINDOW_CLASS) {
         topWindows.push_back(window);
     }
     return TRUE;
@@ -97,7 +99,7 @@ BOOL CALLBACK collectText(HWND child, LPARAM data) {
         return TRUE;
     }
     std::string name = classOf(child);
-    if (name == "#32770") {
+    if (name == DIALOG_WINDOW_CLASS) {
         screen.isWizard = true;
     }
     // A static control that shows a picture holds its resource id instead.
@@ -194,7 +196,7 @@ HWND findDescendant(HWND window, int id) {
     HWND found = GetDlgItem(window, id);
     for (HWND child = GetWindow(window, GW_CHILD); found == nullptr && child != nullptr;
          child = GetWindow(child, GW_HWNDNEXT)) {
-        if (classOf(child) == "#32770") {
+        if (classOf(child) == DIALOG_WINDOW_CLASS) {
             found = GetDlgItem(child, id);
         }
     }

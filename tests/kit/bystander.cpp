@@ -10,6 +10,8 @@
 //   dialogs opened: N
 //   keys: N       (key presses that reached its menu or its dialog)
 //   commands: N   (items chosen from its menu, buttons pressed in its dialog)
+#include "window_classes.h"
+
 #include <windows.h>
 
 #include <cstdio>
@@ -43,9 +45,9 @@ LRESULT CALLBACK countKeys(int code, WPARAM removal, LPARAM data) {
 }
 
 BOOL CALLBACK endOwnDialog(HWND window, LPARAM) {
-    wchar_t name[16] = L"";
-    GetClassNameW(window, name, 16);
-    if (lstrcmpW(name, L"#32770") == 0) {
+    char name[16] = "";
+    GetClassNameA(window, name, sizeof name);
+    if (lstrcmpA(name, DIALOG_WINDOW_CLASS) == 0) {
         EndDialog(window, 0); // not a button: counted as no command
     }
     return TRUE;

@@ -53,7 +53,7 @@ void pauseForScreenshot(const char *name) {
 void openMenuAndChoose(TestHost &host, int downs, bool screenshot) {
     runAlongside(
         [&] {
-            HWND menu = waitForWindow("#32768", nullptr);
+            HWND menu = waitForWindow(MENU_WINDOW_CLASS, nullptr);
             if (menu == nullptr) {
                 return;
             }
@@ -73,7 +73,7 @@ void openMenuAndChoose(TestHost &host, int downs, bool screenshot) {
 void showDialogForScreenshot(TestHost &host) {
     runAlongside(
         [&] {
-            HWND dialog = waitForWindow("#32770", "Zolmirak Lyrics Plugin");
+            HWND dialog = waitForWindow(DIALOG_WINDOW_CLASS, "Zolmirak Lyrics Plugin");
             if (dialog == nullptr) {
                 return;
             }

@@ -8,7 +8,6 @@
 
 namespace {
 
-const char DIALOG_CLASS[] = "#32770";
 const char DIALOG_CAPTION[] = "Zolmirak Lyrics Plugin";
 
 // What the dialog showed, seen from the helper thread.
@@ -48,7 +47,7 @@ DialogView runDialog(TestHost &host, int clicks, Closer closer) {
     DialogView view;
     runAlongside(
         [&] {
-            HWND dialog = waitForWindow(DIALOG_CLASS, DIALOG_CAPTION);
+            HWND dialog = waitForWindow(DIALOG_WINDOW_CLASS, DIALOG_CAPTION);
             view.found = dialog != nullptr;
             if (!view.found) {
                 return;
@@ -106,7 +105,7 @@ TEST_P(DialogCloser, closes_the_dialog_and_keeps_the_flag_as_it_was) {
     start();
     DialogView view = runDialog(host, 0, GetParam());
     ASSERT_TRUE(view.found);
-    EXPECT_EQ(ownWindow(DIALOG_CLASS, DIALOG_CAPTION), nullptr);
+    EXPECT_EQ(ownWindow(DIALOG_WINDOW_CLASS, DIALOG_CAPTION), nullptr);
     EXPECT_TRUE(iconShown());
     quit();
     EXPECT_EQ(storedEnabled(iniPath), "5");
@@ -129,7 +128,7 @@ TEST_F(ConfigDialog, config_while_the_dialog_is_open_brings_that_dialog_forward)
     bool returnedWhileOpen = false;
     runAlongside(
         [&] {
-            HWND dialog = waitForWindow(DIALOG_CLASS, DIALOG_CAPTION);
+            HWND dialog = waitForWindow(DIALOG_WINDOW_CLASS, DIALOG_CAPTION);
             if (dialog == nullptr) {
                 return;
             }
@@ -137,11 +136,11 @@ TEST_F(ConfigDialog, config_while_the_dialog_is_open_brings_that_dialog_forward)
             for (int waited = 0; waited < 20000 && !secondConfigReturned; waited += 20) {
                 Sleep(20);
             }
-            dialogsShown = countVisibleWindows(DIALOG_CLASS, DIALOG_CAPTION);
+            dialogsShown = countVisibleWindows(DIALOG_WINDOW_CLASS, DIALOG_CAPTION);
             returnedWhileOpen = secondConfigReturned && IsWindowVisible(dialog);
-            for (HWND open; (open = ownWindow(DIALOG_CLASS, DIALOG_CAPTION)) != nullptr;) {
+            for (HWND open; (open = ownWindow(DIALOG_WINDOW_CLASS, DIALOG_CAPTION)) != nullptr;) {
                 clickDialogButton(open, IDOK);
-                Sleep(100);
+                waitUntilClosed(open);
             }
         },
         [&] { host.plugin->config(); });
@@ -166,7 +165,7 @@ TEST_F(ConfigDialog, quit_and_unload_inside_the_dialog_leave_the_host_running) {
         host.action = [&] {
             quit();
             // Two clicks: the box ends ticked, as it was.
-            HWND dialog = ownWindow(DIALOG_CLASS, DIALOG_CAPTION);
+            HWND dialog = ownWindow(DIALOG_WINDOW_CLASS, DIALOG_CAPTION);
             clickDialogButton(dialog, IDC_ENABLED);
             clickDialogButton(dialog, IDC_ENABLED);
             unloadPlugin(host);
@@ -174,13 +173,13 @@ TEST_F(ConfigDialog, quit_and_unload_inside_the_dialog_leave_the_host_running) {
         bool dialogClosedByQuit = false;
         runAlongside(
             [&] {
-                if (waitForWindow(DIALOG_CLASS, DIALOG_CAPTION) == nullptr) {
+                if (waitForWindow(DIALOG_WINDOW_CLASS, DIALOG_CAPTION) == nullptr) {
                     return;
                 }
                 PostMessageA(host.window, HOST_ACTION_MESSAGE, 0, 0);
-                dialogClosedByQuit = waitForNoWindow(DIALOG_CLASS, DIALOG_CAPTION, 5000);
+                dialogClosedByQuit = waitForNoWindow(DIALOG_WINDOW_CLASS, DIALOG_CAPTION, 5000);
                 if (!dialogClosedByQuit) {
-                    PostMessageA(ownWindow(DIALOG_CLASS, DIALOG_CAPTION), WM_COMMAND, IDOK, 0);
+                    PostMessageA(ownWindow(DIALOG_WINDOW_CLASS, DIALOG_CAPTION), WM_COMMAND, IDOK, 0);
                 }
             },
             [&] { host.plugin->config(); });
@@ -220,7 +219,7 @@ TEST_F(ConfigDialog, quit_and_unload_while_config_makes_the_dialog_show_no_dialo
         bool shown = false;
         runAlongside(
             [&] {
-                HWND dialog = waitForWindow(DIALOG_CLASS, DIALOG_CAPTION, 1500);
+                HWND dialog = waitForWindow(DIALOG_WINDOW_CLASS, DIALOG_CAPTION, 1500);
                 shown = dialog != nullptr;
                 if (shown) {
                     clickDialogButton(dialog, IDC_ENABLED);

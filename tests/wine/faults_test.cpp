@@ -70,7 +70,7 @@ TEST_F(AfterQuit, stays_in_memory_when_another_subclass_sits_on_top_at_quit) {
         host.messages.clear();
         size_t mark = host.openedUrls.size();
         bool menuOpened = false;
-        runAlongside([&] { menuOpened = closesIfItOpens("#32768", nullptr, 1500); },
+        runAlongside([&] { menuOpened = closesIfItOpens(MENU_WINDOW_CLASS, nullptr, 1500); },
                      [&] {
                          SendMessageA(host.window, WM_TRAY_NOTIFY, TRAY_ICON_UID, WM_RBUTTONDOWN);
                          sendEverythingTheHookHandles(host.window);

@@ -29,7 +29,7 @@ class WaitsForAMenuThatNeverCloses : public PluginTest {
         runEachRowInItsOwnProcess(1, [&](size_t) {
             setStoredEnabled("1");
             start();
-            runAlongside([] { waitForWindow("#32768", nullptr); },
+            runAlongside([] { waitForWindow(MENU_WINDOW_CLASS, nullptr); },
                          [&] { trayEvent(WM_RBUTTONDOWN); });
         });
     }

@@ -7,8 +7,6 @@
 
 namespace {
 
-const char MENU_CLASS[] = "#32768";
-
 struct MenuItem {
     UINT id;
     std::string label;
@@ -25,7 +23,7 @@ struct MenuDriver {
     bool found = false;
 
     void operator()() {
-        HWND window = waitForWindow(MENU_CLASS, nullptr);
+        HWND window = waitForMenuLoop();
         found = window != nullptr;
         if (found) {
             HMENU menu = reinterpret_cast<HMENU>(SendMessageA(window, MN_GETHMENU, 0, 0));
@@ -35,7 +33,6 @@ struct MenuDriver {
                 items.push_back({GetMenuItemID(menu, i), label});
             }
         }
-        Sleep(100);
         if (downs == 0) {
             pressKey(window, VK_ESCAPE);
             return;
@@ -88,7 +85,7 @@ TEST_F(TrayMenu, a_dismissed_menu_opens_nothing) {
     pumpMessages();
     EXPECT_EQ(countMessages(host, WM_COMMAND), 0u);
     EXPECT_EQ(openedSince(mark), std::vector<std::string>{});
-    EXPECT_EQ(countVisibleWindows(MENU_CLASS, nullptr), 0) << "the menu is still open";
+    EXPECT_EQ(countVisibleWindows(MENU_WINDOW_CLASS, nullptr), 0) << "the menu is still open";
     // What TrackPopupMenu's documentation asks for, so the next menu stays.
     EXPECT_GE(countMessages(host, WM_NULL), 1u);
 }
@@ -107,16 +104,17 @@ TEST_F(TrayMenu, icon_events_inside_the_open_menu_open_nothing_more) {
     host.action = [&] { SetEvent(eventsDispatched); };
     runAlongside(
         [&] {
-            menuOpened = waitForWindow(MENU_CLASS, nullptr) != nullptr;
+            menuOpened = waitForWindow(MENU_WINDOW_CLASS, nullptr) != nullptr;
             for (UINT event : {WM_RBUTTONDOWN, WM_CONTEXTMENU, WM_LBUTTONDOWN}) {
                 PostMessageA(host.window, WM_TRAY_NOTIFY, TRAY_ICON_UID, event);
             }
             PostMessageA(host.window, HOST_ACTION_MESSAGE, 0, 0);
             WaitForSingleObject(eventsDispatched, 20000);
-            menusShown = countVisibleWindows(MENU_CLASS, nullptr);
+            menusShown = countVisibleWindows(MENU_WINDOW_CLASS, nullptr);
             for (int i = 0; i < menusShown; ++i) {
-                pressKey(waitForWindow(MENU_CLASS, nullptr, 0), VK_ESCAPE);
-                Sleep(100);
+                HWND menu = waitForWindow(MENU_WINDOW_CLASS, nullptr, 0);
+                pressKey(menu, VK_ESCAPE);
+                waitUntilClosed(menu);
             }
         },
         [&] { trayEvent(WM_RBUTTONDOWN); });
@@ -144,10 +142,10 @@ TEST_F(TrayMenu, quit_and_unload_inside_the_menu_leave_the_host_running) {
         bool menuClosedByQuit = false;
         runAlongside(
             [&] {
-                HWND menu = waitForWindow(MENU_CLASS, nullptr);
+                HWND menu = waitForWindow(MENU_WINDOW_CLASS, nullptr);
                 menuOpened = menu != nullptr;
                 PostMessageA(host.window, HOST_ACTION_MESSAGE, 0, 0);
-                menuClosedByQuit = waitForNoWindow(MENU_CLASS, nullptr, 5000);
+                menuClosedByQuit = waitForNoWindow(MENU_WINDOW_CLASS, nullptr, 5000);
                 if (!menuClosedByQuit) {
                     pressKey(menu, VK_RETURN); // a choice that quit should have made impossible
                 }
@@ -192,7 +190,7 @@ TEST_F(TrayMenu, quit_and_unload_while_the_menu_brings_the_player_forward_show_n
         host.actionMessage = messages[row].message;
         host.action = [&] { quitAndUnload(); };
         bool menuOpened = false;
-        runAlongside([&] { menuOpened = closesIfItOpens(MENU_CLASS, nullptr, 1500); },
+        runAlongside([&] { menuOpened = closesIfItOpens(MENU_WINDOW_CLASS, nullptr, 1500); },
                      [&] { trayEvent(WM_RBUTTONDOWN); });
         pumpMessages();
         DestroyWindow(front);

@@ -77,6 +77,31 @@ HWND waitForWindow(const char *className, const char *title, unsigned timeoutMs)
     return nullptr;
 }
 
+HWND waitForMenuLoop(unsigned timeoutMs) {
+    noteWaitingFor("a pop-up menu of the test's thread in its loop");
+    for (unsigned waited = 0; waited <= timeoutMs; waited += 20) {
+        GUITHREADINFO info = {};
+        info.cbSize = sizeof info;
+        HWND menu = ownWindow(MENU_WINDOW_CLASS, nullptr);
+        if (menu != nullptr && GetGUIThreadInfo(TEST_THREAD, &info) &&
+            (info.flags & GUI_INMENUMODE) != 0) {
+            return menu;
+        }
+        Sleep(20);
+    }
+    return nullptr;
+}
+
+bool waitUntilClosed(HWND window, unsigned timeoutMs) {
+    for (unsigned waited = 0; waited <= timeoutMs; waited += 20) {
+        if (!IsWindowVisible(window)) {
+            return true;
+        }
+        Sleep(20);
+    }
+    return false;
+}
+
 int countVisibleWindows(const char *className, const char *title) {
     return searchOwnWindows(className, title).count;
 }
@@ -103,7 +128,6 @@ void pressKey(HWND window, WORD virtualKey) {
     UINT scanCode = MapVirtualKeyA(virtualKey, MAPVK_VK_TO_VSC);
     PostMessageA(window, WM_KEYDOWN, virtualKey, 1 | (scanCode << 16));
     PostMessageA(window, WM_KEYUP, virtualKey, 1 | (scanCode << 16) | 0xC0000000);
-    Sleep(50);
 }
 
 void clickDialogButton(HWND dialog, int id) {

@@ -8,6 +8,8 @@
 #ifndef ZOLMIRAK_TESTS_MODAL_DRIVER_H
 #define ZOLMIRAK_TESTS_MODAL_DRIVER_H
 
+#include "window_classes.h"
+
 #include <windows.h>
 
 #include <functional>
@@ -22,6 +24,13 @@ HWND ownWindow(const char *className, const char *title);
 
 // The same, waited for; NULL after timeoutMs.
 HWND waitForWindow(const char *className, const char *title, unsigned timeoutMs = 10000);
+
+// The test's thread's pop-up menu once its loop runs (the thread is in menu
+// mode, so keys posted to it are the loop's to read); NULL after timeoutMs.
+HWND waitForMenuLoop(unsigned timeoutMs = 10000);
+
+// Waits until window is hidden or gone; false after timeoutMs.
+bool waitUntilClosed(HWND window, unsigned timeoutMs = 10000);
 
 // How many visible top-level windows of the test's thread of that class
 // (and title) there are.

@@ -57,7 +57,7 @@ void PluginTest::setStoredEnabled(const char *value) {
 
 bool configOpensDialog(TestHost &host) {
     bool opened = false;
-    runAlongside([&] { opened = closesIfItOpens("#32770", "Zolmirak Lyrics Plugin", 1500); },
+    runAlongside([&] { opened = closesIfItOpens(DIALOG_WINDOW_CLASS, "Zolmirak Lyrics Plugin", 1500); },
                  [&] { host.plugin->config(); });
     return opened;
 }

@@ -124,7 +124,7 @@ TEST_F(Unload, icon_events_and_commands_inside_the_shells_call_open_nothing_more
         pumpMessages();
     };
     bool menuOpened = false;
-    runAlongside([&] { menuOpened = closesIfItOpens("#32768", nullptr, 1500); },
+    runAlongside([&] { menuOpened = closesIfItOpens(MENU_WINDOW_CLASS, nullptr, 1500); },
                  [&] { trayEvent(WM_LBUTTONDOWN); });
     pumpMessages();
     EXPECT_EQ(host.openedUrls,
