@@ -1,0 +1,43 @@
+# What an interrupt does to a script that starts programs which outlive a
+# plain exit (builds, Wine programs): INT, TERM and HUP end every process
+# the script started, and theirs, say "SCRIPT: interrupted" and exit with
+# 130, 143 or 129, through the script's EXIT trap (which stops its Wine
+# session). Sourced by scripts/demo, release, explore-host-sequences and
+# bench-hook.
+
+# end_on_interrupt SCRIPT: sets the traps.
+end_on_interrupt() {
+    interrupted_script=$1
+    trap 'interrupted 130' INT
+    trap 'interrupted 143' TERM
+    trap 'interrupted 129' HUP
+}
+
+interrupted() {
+    trap - INT TERM HUP
+    # Out of the job table first, so that bash does not say it killed them.
+    disown -a
+    end_descendants $$
+    echo "$interrupted_script: interrupted" >&2
+    exit "$1"
+}
+
+# end_descendants PID: ends PID's children and theirs, the deepest first
+# found, so that none of them starts another meanwhile.
+end_descendants() {
+    local child
+    for child in $(pgrep -P "$1"); do
+        [ "$child" = "$BASHPID" ] && continue
+        kill -STOP "$child" 2>/dev/null || true
+        end_descendants "$child"
+        kill -KILL "$child" 2>/dev/null || true
+    done
+}
+
+# run COMMAND...: runs COMMAND and gives its exit code. It runs in the
+# background and is waited for, so that an interrupt ends the script at
+# once: bash runs a trap only once a command in the foreground has ended.
+run() {
+    "$@" &
+    wait $!
+}
