@@ -14,6 +14,14 @@ check() {
     fi
 }
 
+# check_showing OUTPUT DESCRIPTION COMMAND...: the same, and on a failure
+# shows OUTPUT, indented.
+check_showing() {
+    local before=$failures
+    check "${@:2}"
+    [ "$failures" -eq "$before" ] || sed 's/^/    /' <<<"$1"
+}
+
 checks_end() {
     echo "$passes passed, $failures failed"
     [ "$failures" -eq 0 ]
