@@ -139,7 +139,8 @@ int main(int argc, char **argv) {
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
-    std::printf("\nRatios of median times per call (target: baseline/encoder >= 100)\n");
+    std::printf("\nRatios of median times per call (natively; scripts/bench --shipped measures the\n"
+                "encoder as the DLL is built)\n");
     for (const auto &[name, title] : titles) {
         double encoder = reporter.nanoseconds["encodeQueryText/" + name];
         double baseline = reporter.nanoseconds["iconvSnprintf/" + name];

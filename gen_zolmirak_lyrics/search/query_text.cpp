@@ -2,18 +2,14 @@
 
 #include "cp1251.h"
 
-#include <cstring>
-
 namespace {
 
 // The longest encoding of one byte: three escapes of the UTF-8 form.
 constexpr unsigned MAX_ESCAPE_LENGTH = 9;
 
-// The ready-made encoding of one byte, padded to 16 bytes so the common case
-// copies a whole entry in one move, with no loop over its characters; and
-// aligned to them, so no entry straddles two cache lines.
-struct alignas(16) QueryEscape {
-    char text[15];
+// The ready-made encoding of one byte.
+struct QueryEscape {
+    char text[MAX_ESCAPE_LENGTH];
     unsigned char length;
 };
 
@@ -62,7 +58,7 @@ constexpr QueryEscape escapeOf(unsigned byte) {
     return escape;
 }
 
-// Filled on first use rather than at compile time: 4 KB of zeros take no
+// Filled on first use rather than at compile time: 2.5 KB of zeros take no
 // room in the module, where the ready table would. Every caller is on the
 // host's one user-interface thread (or a test's), so no lock is needed.
 QueryEscapeTable queryEscapes;
@@ -74,16 +70,6 @@ void fillQueryEscapes() {
     }
     queryEscapesReady = true;
 }
-
-constexpr bool noEscapeIsLongerThanTheMaximum() {
-    for (unsigned byte = 0; byte < 256; ++byte) {
-        if (escapeOf(byte).length > MAX_ESCAPE_LENGTH) {
-            return false;
-        }
-    }
-    return true;
-}
-static_assert(noEscapeIsLongerThanTheMaximum());
 
 } // namespace
 
@@ -105,23 +91,9 @@ bool encodeQueryText(const char *text, char *out, size_t outSize) {
     while (*p != '\0') {
         ++p;
     }
-    const unsigned char *t = reinterpret_cast<const unsigned char *>(text);
-    // Far from the end, copy whole entries with no check of the room per
-    // byte: no byte adds more than MAX_ESCAPE_LENGTH characters, so this
-    // many bytes always leave room for the next whole entry.
-    for (size_t room; *t != 0 && (room = static_cast<size_t>(end - p)) >= sizeof(QueryEscape);) {
-        size_t safeBytes = (room - sizeof(QueryEscape)) / MAX_ESCAPE_LENGTH + 1;
-        for (; safeBytes > 0 && *t != 0; --safeBytes, ++t) {
-            // The length is read first: the copy could, for all the compiler
-            // knows, write over the table, which is no longer constant.
-            const QueryEscape &escape = queryEscapes.entries[*t];
-            unsigned length = escape.length;
-            memcpy(p, &escape, sizeof escape);
-            p += length;
-        }
-    }
-    // Near the end, only characters that fit whole.
-    for (; *t != 0; ++t) {
+    // Only characters that fit whole. A plain copy of each: as the DLL is
+    // built, a loop that copies whole padded entries is slower.
+    for (const unsigned char *t = reinterpret_cast<const unsigned char *>(text); *t != 0; ++t) {
         const QueryEscape &escape = queryEscapes.entries[*t];
         if (escape.length > static_cast<size_t>(end - p)) {
             *p = '\0';

@@ -22,7 +22,7 @@ SCN_MEM_WRITE = 0x80000000
 # for the version resource that Windows shows in the file's Properties, and
 # one for reading the host's answers only where they can be read and for
 # keeping a second copy of the DLL from serving the same window.
-SIZE_LIMIT = 13824
+SIZE_LIMIT = 13312
 
 
 class Module:
