@@ -1,9 +1,10 @@
-# What an interrupt does to a script that starts programs which outlive a
-# plain exit (builds, Wine programs): INT, TERM and HUP end every process
-# the script started, and theirs, say "SCRIPT: interrupted" and exit with
-# 130, 143 or 129, through the script's EXIT trap (which stops its Wine
-# session). Sourced by scripts/demo, release, explore-host-sequences and
-# bench-hook.
+# For the scripts that start programs which outlive a plain exit (builds,
+# Wine programs): an interrupt (INT, TERM or HUP) ends every process the
+# script started, and theirs, says "SCRIPT: interrupted" and exits with
+# 130, 143 or 129, through the script's EXIT trap, which stops its Wine
+# session; and the Windows build and a Wine session of the script's own.
+# Sourced by scripts/demo, release, bench, bench-hook and
+# explore-host-sequences.
 
 # end_on_interrupt SCRIPT: sets the traps.
 end_on_interrupt() {
@@ -40,4 +41,18 @@ end_descendants() {
 run() {
     "$@" &
     wait $!
+}
+
+# build_windows TARGET...: builds them in the windows preset, quietly.
+build_windows() {
+    run cmake --preset windows >/dev/null
+    run cmake --build --preset windows --target "$@" >/dev/null
+}
+
+# start_wine_session STATE: a Wine session of the script's own in STATE
+# (tests/wine/wine-session), stopped however the script ends.
+start_wine_session() {
+    wine_session_state=$1
+    trap 'tests/wine/wine-session stop "$wine_session_state"' EXIT
+    run tests/wine/wine-session start "$wine_session_state" >/dev/null
 }

@@ -11,6 +11,7 @@
 #include "host_sequence.h"
 #include "sequence_run.h"
 #include "settings.h"
+#include "child_process.h"
 #include "test_host.h"
 
 #include <windows.h>
@@ -66,73 +67,18 @@ void removeWhatARunLeaves(DWORD processId) {
 // This program again, in a job that ends it with everything it started,
 // for one sequence; its output is read as it comes.
 ChildRun runChild(uint32_t seed, const std::vector<size_t> &steps) {
-    wchar_t program[MAX_PATH];
-    GetModuleFileNameW(nullptr, program, MAX_PATH);
-    std::string arguments = " --run " + std::to_string(seed);
+    std::string arguments = "--run " + std::to_string(seed);
     if (!steps.empty()) {
         arguments += " --steps " + stepList(steps);
     }
-    std::wstring commandLine =
-        L"\"" + std::wstring(program) + L"\"" + std::wstring(arguments.begin(), arguments.end());
-
-    SECURITY_ATTRIBUTES inheritable = {sizeof inheritable, nullptr, TRUE};
-    HANDLE readEnd, writeEnd;
-    CreatePipe(&readEnd, &writeEnd, &inheritable, 0);
-    SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
-    STARTUPINFOW startup = {};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdOutput = writeEnd;
-    startup.hStdError = writeEnd;
-    PROCESS_INFORMATION process = {};
-    HANDLE job = CreateJobObjectW(nullptr, nullptr);
-    JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits = {};
-    limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
-    SetInformationJobObject(job, JobObjectExtendedLimitInformation, &limits, sizeof limits);
-    if (!CreateProcessW(program, &commandLine[0], nullptr, nullptr, TRUE, CREATE_SUSPENDED, nullptr,
-                        nullptr, &startup, &process)) {
-        CloseHandle(readEnd);
-        CloseHandle(writeEnd);
-        CloseHandle(job);
-        return {false, "could not start a run (error " + std::to_string(GetLastError()) + ")"};
-    }
-    AssignProcessToJobObject(job, process.hProcess);
-    ResumeThread(process.hThread);
-    CloseHandle(writeEnd);
-
     std::string output;
-    const DWORD started = GetTickCount();
-    bool ended = false;
-    bool timedOut = false;
-    for (;;) {
-        DWORD available = 0;
-        if (PeekNamedPipe(readEnd, nullptr, 0, nullptr, &available, nullptr) && available > 0) {
-            char buffer[4096];
-            DWORD got = 0;
-            ReadFile(readEnd, buffer, sizeof buffer, &got, nullptr);
-            output.append(buffer, got);
-            continue;
-        }
-        if (ended) {
-            break;
-        }
-        ended = WaitForSingleObject(process.hProcess, 5) == WAIT_OBJECT_0;
-        if (!ended && GetTickCount() - started > RUN_TIME_LIMIT_MS) {
-            timedOut = true;
-            TerminateJobObject(job, 1);
-            WaitForSingleObject(process.hProcess, 5000);
-            break;
-        }
+    const ProgramRun run = runThisProgram(std::wstring(arguments.begin(), arguments.end()),
+                                          RUN_TIME_LIMIT_MS, nullptr, &output);
+    if (!run.started) {
+        return {false, "could not start a run (error " + std::to_string(run.exitCode) + ")"};
     }
-    DWORD exitCode = 0;
-    GetExitCodeProcess(process.hProcess, &exitCode);
-    removeWhatARunLeaves(process.dwProcessId);
-    CloseHandle(readEnd);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-    CloseHandle(job);
-
-    if (timedOut) {
+    removeWhatARunLeaves(run.processId);
+    if (run.timedOut) {
         return {false, "the run hung: it had not ended after " +
                            std::to_string(RUN_TIME_LIMIT_MS / 1000) + " s"};
     }
@@ -140,7 +86,7 @@ ChildRun runChild(uint32_t seed, const std::vector<size_t> &steps) {
         output.erase(at, 1);
     }
     const size_t length = sizeof PASSED_LINE - 1;
-    if (exitCode == 0 && output.size() >= length &&
+    if (run.exitCode == 0 && output.size() >= length &&
         output.compare(output.size() - length, length, PASSED_LINE) == 0) {
         return {true, ""};
     }
@@ -151,7 +97,7 @@ ChildRun runChild(uint32_t seed, const std::vector<size_t> &steps) {
     }
     char code[64];
     std::snprintf(code, sizeof code, "the host's process died (exit code 0x%08lX)",
-                  static_cast<unsigned long>(exitCode));
+                  static_cast<unsigned long>(run.exitCode));
     return {false, code};
 }
 
@@ -296,11 +242,7 @@ int main(int argc, char **argv) {
         return runOne(uint32_t(seed), steps);
     }
 
-    // Wine's virtual desktop closes once no window is left on it, and a run
-    // that starts while it closes dies of an X error; a window of this
-    // program's, never shown, keeps it open between the runs.
-    HWND keepDesktop =
-        CreateWindowA("STATIC", "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
+    HWND keepDesktop = keepDesktopOpen();
     const DWORD started = GetTickCount();
     unsigned long ran = 0;
     for (; ran < sequences; ++ran) {

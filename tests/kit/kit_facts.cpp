@@ -1,5 +1,7 @@
 #include "kit_facts.h"
 
+#include "expected_search.h"
+#include "file_version.h"
 #include "test_host.h"
 
 #include <windows.h>
@@ -47,17 +49,8 @@ std::string sha256Of(const std::wstring &path) {
 }
 
 std::string fileVersionOf(const std::wstring &path) {
-    DWORD size = GetFileVersionInfoSizeW(path.c_str(), nullptr);
-    std::vector<char> data(size);
-    wchar_t *text = nullptr;
-    UINT length = 0;
-    if (size == 0 || !GetFileVersionInfoW(path.c_str(), 0, size, data.data()) ||
-        !VerQueryValueW(data.data(), L"\\StringFileInfo\\040904b0\\FileVersion",
-                        reinterpret_cast<void **>(&text), &length) ||
-        length == 0) {
-        return "(no version)";
-    }
-    return utf8Of(text);
+    const std::string version = versionOf(path).value(US_ENGLISH_UNICODE, "FileVersion");
+    return version == "(none)" ? "(no version)" : version;
 }
 
 std::string fileFact(const std::wstring &path) {
@@ -137,11 +130,8 @@ std::vector<std::pair<std::string, std::string>> kitFacts() {
         {"Code pages", "ANSI " + std::to_string(GetACP()) + ", OEM " + std::to_string(GetOEMCP())},
         {"Language", language()},
     };
-    typedef const char *(CDECL * WineVersion)();
-    WineVersion wine = reinterpret_cast<WineVersion>(reinterpret_cast<void (*)()>(
-        GetProcAddress(GetModuleHandleA("ntdll.dll"), "wine_get_version")));
-    if (wine != nullptr) {
-        facts.push_back({"Wine", wine()});
+    if (const char *wine = wineVersion()) {
+        facts.push_back({"Wine", wine});
     }
     return facts;
 }

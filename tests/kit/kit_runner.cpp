@@ -422,11 +422,7 @@ int runEveryTestAlone() {
                 unsigned(names.size()));
     printUtf8(factLines() + "\n");
     std::fflush(stdout);
-    // Wine's virtual desktop closes once no window is left on it, and a test
-    // that starts while it closes dies of an X error; a window of this
-    // program's, never shown, keeps it open between the tests.
-    HWND keepDesktop =
-        CreateWindowW(L"STATIC", L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
+    HWND keepDesktop = keepDesktopOpen();
     std::vector<TestRecord> records;
     for (const std::string &name : names) {
         records.push_back(runOne(name, records.size()));

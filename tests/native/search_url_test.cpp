@@ -1,5 +1,6 @@
 #include "search_commands.h"
 
+#include "cyrillic_title.h"
 #include "query_text.h"
 #include "url_form.h"
 
@@ -11,10 +12,6 @@
 #include <vector>
 
 namespace {
-
-// "Золмирак - Белый снег" in Windows-1251.
-const char *const CYRILLIC_TITLE = "\xC7\xEE\xEB\xEC\xE8\xF0\xE0\xEA - \xC1\xE5\xEB\xFB\xE9 "
-                                   "\xF1\xED\xE5\xE3";
 
 std::string urlOf(unsigned short commandId, const char *title) {
     SearchUrl url;
@@ -59,9 +56,7 @@ TEST(BuildSearchUrl, writes_the_three_urls_for_a_cyrillic_title) {
     if (std::strcmp(LYRICS_SITE_DOMAIN, "zolmirak.ru") != 0) {
         GTEST_SKIP() << "the expected URLs are written for the default lyrics site";
     }
-    EXPECT_EQ(urlOf(ID_OFFICIAL_SITE, CYRILLIC_TITLE),
-              "http://www.google.com/search?ie=UTF-8&oe=UTF-8&btnI=I'm+Feeling+Lucky"
-              "&q=site:zolmirak.ru++%D0%91%D0%B5%D0%BB%D1%8B%D0%B9+%D1%81%D0%BD%D0%B5%D0%B3");
+    EXPECT_EQ(urlOf(ID_OFFICIAL_SITE, CYRILLIC_TITLE), CYRILLIC_TITLE_OFFICIAL_SITE_URL);
     EXPECT_EQ(urlOf(ID_OFFICIAL_SITE_ON_GOOGLE, CYRILLIC_TITLE),
               "http://www.google.com/search?ie=UTF-8&oe=UTF-8"
               "&q=site:zolmirak.ru++%D0%91%D0%B5%D0%BB%D1%8B%D0%B9+%D1%81%D0%BD%D0%B5%D0%B3");

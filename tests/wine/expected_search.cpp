@@ -5,8 +5,15 @@
 
 #include <windows.h>
 
+const char *wineVersion() {
+    typedef const char *(CDECL * WineVersion)();
+    WineVersion wine = reinterpret_cast<WineVersion>(reinterpret_cast<void (*)()>(
+        GetProcAddress(GetModuleHandleA("ntdll.dll"), "wine_get_version")));
+    return wine != nullptr ? wine() : nullptr;
+}
+
 bool runningUnderWine() {
-    return GetProcAddress(GetModuleHandleA("ntdll.dll"), "wine_get_version") != nullptr;
+    return wineVersion() != nullptr;
 }
 
 size_t shellUrlLimit() {

@@ -6,8 +6,10 @@
 #include <cstddef>
 #include <string>
 
-// Whether the tests run under Wine, told apart from Windows as the plug-in
-// does it, and the longest URL the plug-in may hand to the shell there.
+// Wine's version under Wine, found as the plug-in tells Wine from Windows
+// (ntdll's wine_get_version); NULL on Windows. Whether the tests run under
+// Wine, and the longest URL the plug-in may hand to the shell there.
+const char *wineVersion();
 bool runningUnderWine();
 size_t shellUrlLimit();
 

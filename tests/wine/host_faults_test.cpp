@@ -12,21 +12,26 @@
 
 namespace {
 
-// A copy of the DLL under another name in the temporary folder, removed
-// at the end of the test that made it.
+// A copy of the DLL under another name, in a folder of this process's own
+// in the temporary folder (two runs of the tests at once must not share
+// it), removed at the end of the test that made it.
 struct PluginCopy {
+    std::wstring folder;
     std::wstring path;
     bool made;
     std::string error;
     explicit PluginCopy(const wchar_t *name) {
         wchar_t temp[MAX_PATH + 1] = L"";
         GetTempPathW(MAX_PATH + 1, temp);
-        path = std::wstring(temp) + name;
+        folder = std::wstring(temp) + L"zolmirak-copy-" + std::to_wstring(GetCurrentProcessId());
+        path = folder + L"\\" + name;
+        CreateDirectoryW(folder.c_str(), nullptr);
         made = CopyFileW(pluginDllPath().c_str(), path.c_str(), FALSE) != FALSE;
         error = made ? "" : systemErrorText(GetLastError());
     }
     ~PluginCopy() {
         DeleteFileW(path.c_str());
+        RemoveDirectoryW(folder.c_str());
     }
 };
 

@@ -24,59 +24,9 @@ const DWORD ROW_TIME_LIMIT_MS = 20000;
 
 } // namespace
 
-// The W functions throughout: the program's folder may hold characters
-// that the ANSI code page cannot name (a Cyrillic user name on an English
-// Windows, say).
 ProgramRun runThisProgramWith(const std::string &filter, DWORD timeoutMs, HANDLE output) {
-    ProgramRun run = {false, false, 0};
-    wchar_t program[MAX_PATH];
-    DWORD length = GetModuleFileNameW(nullptr, program, MAX_PATH);
-    if (length == 0 || length >= MAX_PATH) {
-        run.exitCode = length == 0 ? GetLastError() : ERROR_FILENAME_EXCED_RANGE;
-        return run;
-    }
-    std::wstring commandLine = std::wstring(L"\"") + program + L"\" --gtest_filter=" +
-                               std::wstring(filter.begin(), filter.end());
-    STARTUPINFOW startup = {};
-    startup.cb = sizeof startup;
-    if (output != nullptr) {
-        startup.dwFlags = STARTF_USESTDHANDLES;
-        startup.hStdOutput = output;
-        startup.hStdError = output;
-    }
-    // In a job that ends the run and every process it started, its rows'
-    // among them, when it is stopped or has ended: none of them may live on
-    // with its window, its icon or its menu. Where the job cannot be had
-    // (Windows 7 nests no jobs), the run's own process is stopped alone.
-    HANDLE job = CreateJobObjectW(nullptr, nullptr);
-    JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits = {};
-    limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
-    SetInformationJobObject(job, JobObjectExtendedLimitInformation, &limits, sizeof limits);
-    PROCESS_INFORMATION process = {};
-    if (!CreateProcessW(program, &commandLine[0], nullptr, nullptr, TRUE, CREATE_SUSPENDED, nullptr,
-                        nullptr, &startup, &process)) {
-        run.exitCode = GetLastError();
-        CloseHandle(job);
-        return run;
-    }
-    const bool inJob = AssignProcessToJobObject(job, process.hProcess) != FALSE;
-    ResumeThread(process.hThread);
-    run.started = true;
-    if (WaitForSingleObject(process.hProcess, timeoutMs) == WAIT_OBJECT_0) {
-        GetExitCodeProcess(process.hProcess, &run.exitCode);
-    } else {
-        run.timedOut = true;
-        if (inJob) {
-            TerminateJobObject(job, 1);
-        } else {
-            TerminateProcess(process.hProcess, 1);
-        }
-        WaitForSingleObject(process.hProcess, 5000);
-    }
-    CloseHandle(job);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-    return run;
+    return runThisProgram(L"--gtest_filter=" + std::wstring(filter.begin(), filter.end()), timeoutMs,
+                          output);
 }
 
 void runEachRowInItsOwnProcess(size_t rows, const std::function<void(size_t)> &row) {

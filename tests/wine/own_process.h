@@ -3,22 +3,15 @@
 #ifndef ZOLMIRAK_TESTS_OWN_PROCESS_H
 #define ZOLMIRAK_TESTS_OWN_PROCESS_H
 
-#include <windows.h>
+#include "child_process.h"
 
 #include <cstddef>
 #include <functional>
 #include <string>
 
-// How a run of this test program ended.
-struct ProgramRun {
-    bool started;
-    bool timedOut; // killed after its time limit
-    DWORD exitCode;
-};
-
 // Runs this test program again with only the test named by filter, its
 // output going to output (or where this one's goes, if null), and kills it
-// if it has not ended within timeoutMs.
+// if it has not ended within timeoutMs; in a job (child_process.h).
 ProgramRun runThisProgramWith(const std::string &filter, DWORD timeoutMs, HANDLE output = nullptr);
 
 // Runs row(i) for each i below rows, each in a new run of this test program

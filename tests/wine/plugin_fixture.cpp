@@ -4,9 +4,6 @@
 
 const char MODULE_NAME[] = "gen_zolmirak_lyrics.dll";
 
-const char CYRILLIC_TITLE[] = "\xC7\xEE\xEB\xEC\xE8\xF0\xE0\xEA - \xC1\xE5\xEB\xFB\xE9 "
-                              "\xF1\xED\xE5\xE3";
-
 std::string storedEnabled(const std::string &iniPath) {
     char value[64];
     GetPrivateProfileStringA(SETTINGS_SECTION, ENABLED_KEY, "(none)", value, sizeof value,

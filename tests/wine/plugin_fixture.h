@@ -3,6 +3,7 @@
 #ifndef ZOLMIRAK_TESTS_PLUGIN_FIXTURE_H
 #define ZOLMIRAK_TESTS_PLUGIN_FIXTURE_H
 
+#include "cyrillic_title.h"
 #include "expected_search.h"
 #include "settings.h"
 #include "test_host.h"
@@ -14,9 +15,6 @@
 
 // The plug-in's file name, by which a loaded module of it is found.
 extern const char MODULE_NAME[];
-
-// "Золмирак - Белый снег" in Windows-1251.
-extern const char CYRILLIC_TITLE[];
 
 // The settings file of the plug-in's test of that name (without its
 // suite's), which the test removes at its end; empty where there is no

@@ -30,10 +30,7 @@ TEST_F(SearchCommands, left_press_opens_the_official_site_search_for_a_cyrillic_
     start();
     size_t mark = readUrlLog().size();
     trayEvent(WM_LBUTTONDOWN);
-    EXPECT_EQ(waitForUrls(mark, 1),
-              std::vector<std::string>{
-                  "http://www.google.com/search?ie=UTF-8&oe=UTF-8&btnI=I'm+Feeling+Lucky"
-                  "&q=site:zolmirak.ru++%D0%91%D0%B5%D0%BB%D1%8B%D0%B9+%D1%81%D0%BD%D0%B5%D0%B3"});
+    EXPECT_EQ(waitForUrls(mark, 1), std::vector<std::string>{CYRILLIC_TITLE_OFFICIAL_SITE_URL});
     EXPECT_EQ(host.titleRequests, std::vector<WPARAM>{WPARAM(host.script.listPos)});
 }
 

@@ -1,5 +1,6 @@
 // The one version of the sources, read back as Windows reads it from the
 // built DLL and installer: what the file's Properties show.
+#include "file_version.h"
 #include "test_host.h"
 
 #include <gtest/gtest.h>
@@ -9,59 +10,6 @@
 #include <vector>
 
 namespace {
-
-struct VersionInfo {
-    bool found = false;
-    DWORD fileMS = 0, fileLS = 0, productMS = 0, productLS = 0;
-    std::vector<unsigned> languages; // LANGID << 16 | code page
-    std::vector<char> data;
-
-    // Read with the W calls, which hand the text over as it is stored.
-    std::string value(unsigned language, const char *name) const {
-        wchar_t path[128];
-        std::swprintf(path, 128, L"\\StringFileInfo\\%04x%04x\\%hs", language >> 16,
-                      language & 0xFFFF, name);
-        wchar_t *text = nullptr;
-        UINT size = 0;
-        void *block = const_cast<char *>(data.data());
-        if (!VerQueryValueW(block, path, reinterpret_cast<void **>(&text), &size) || size == 0) {
-            return "(none)";
-        }
-        char utf8[512];
-        int length = WideCharToMultiByte(CP_UTF8, 0, text, -1, utf8, sizeof utf8, nullptr, nullptr);
-        return length > 0 ? std::string(utf8, length - 1) : "(none)";
-    }
-};
-
-VersionInfo versionOf(const std::wstring &path) {
-    VersionInfo info;
-    const wchar_t *wide = path.c_str();
-    DWORD size = GetFileVersionInfoSizeW(wide, nullptr);
-    if (size == 0) {
-        return info;
-    }
-    info.data.resize(size);
-    if (!GetFileVersionInfoW(wide, 0, size, info.data.data())) {
-        return info;
-    }
-    VS_FIXEDFILEINFO *fixed = nullptr;
-    UINT length = 0;
-    if (VerQueryValueW(info.data.data(), L"\\", reinterpret_cast<void **>(&fixed), &length)) {
-        info.fileMS = fixed->dwFileVersionMS;
-        info.fileLS = fixed->dwFileVersionLS;
-        info.productMS = fixed->dwProductVersionMS;
-        info.productLS = fixed->dwProductVersionLS;
-    }
-    WORD *pairs = nullptr;
-    if (VerQueryValueW(info.data.data(), L"\\VarFileInfo\\Translation",
-                       reinterpret_cast<void **>(&pairs), &length)) {
-        for (UINT i = 0; i + 1 < length / sizeof(WORD); i += 2) {
-            info.languages.push_back(unsigned(pairs[i]) << 16 | pairs[i + 1]);
-        }
-    }
-    info.found = !info.languages.empty();
-    return info;
-}
 
 // The installer, where the suite names it; the test kit carries none.
 std::wstring setupExePath() {
@@ -101,7 +49,7 @@ TEST(Version, the_dll_the_installer_and_the_test_program_carry_the_one_version) 
 
 TEST(Version, the_dll_says_what_it_is_in_its_properties) {
     VersionInfo info = versionOf(pluginDllPath());
-    ASSERT_EQ(info.languages, std::vector<unsigned>{0x040904B0u}) << "US English, Unicode";
+    ASSERT_EQ(info.languages, std::vector<unsigned>{US_ENGLISH_UNICODE}) << "US English, Unicode";
     const unsigned english = info.languages[0];
     EXPECT_EQ(info.value(english, "FileDescription"), "Zolmirak Lyrics Plugin for Winamp");
     EXPECT_EQ(info.value(english, "OriginalFilename"), "gen_zolmirak_lyrics.dll");
