@@ -671,11 +671,7 @@ void taskbarCreated() {
     if (!run.model.alive(w)) {
         return;
     }
-    NOTIFYICONDATAA data = {};
-    data.cbSize = NOTIFYICONDATAA_V1_SIZE;
-    data.hWnd = run.windows[w].hwnd;
-    data.uID = TRAY_ICON_UID;
-    Shell_NotifyIconA(NIM_DELETE, &data);
+    removeTrayIcon(run.windows[w].hwnd, TRAY_ICON_UID);
     run.model.windows[w].icon = false;
     run.model.taskbarCreated(w);
     sendTagged(w, run.taskbarCreated, 0, 0);

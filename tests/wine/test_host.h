@@ -166,6 +166,10 @@ void removeOwnSettingsFolder();
 // Whether a notification icon of owner's with this id is in the tray.
 bool trayIconShown(HWND owner, UINT id);
 
+// Removes that icon behind its owner's back, as a shell that restarts
+// loses every icon.
+void removeTrayIcon(HWND owner, UINT id);
+
 // Runs each queued message of this thread, so posted input takes effect.
 void pumpMessages();
 

@@ -11,14 +11,6 @@
 
 namespace {
 
-void deleteIconBehindThePluginsBack(HWND owner) {
-    NOTIFYICONDATAA data = {};
-    data.cbSize = NOTIFYICONDATAA_V1_SIZE;
-    data.hWnd = owner;
-    data.uID = TRAY_ICON_UID;
-    Shell_NotifyIconA(NIM_DELETE, &data);
-}
-
 // A title with a letter beyond ASCII from each script that this ANSI code
 // page has, in its bytes: text that an ANSI window keeps as it is, whatever
 // the code page (a byte of 1252 may be half a character of 932).
@@ -45,7 +37,7 @@ TEST_F(MainWindow, a_new_taskbar_gets_the_icon_back_only_while_enabled) {
         setStoredEnabled(stored);
         host.messages.clear();
         start();
-        deleteIconBehindThePluginsBack(host.window);
+        removeTrayIcon(host.window, TRAY_ICON_UID);
         ASSERT_FALSE(iconShown());
         SendMessageA(host.window, taskbarCreated, 0, 0);
         EXPECT_EQ(iconShown(), stored[0] == '1');
