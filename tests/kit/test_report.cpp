@@ -2,7 +2,6 @@
 
 #include <windows.h>
 
-#include <cstdio>
 
 const wchar_t REPORT_VARIABLE[] = L"ZOLMIRAK_TEST_REPORT";
 const char REPORT_FAILURE[] = "failure: ";
@@ -11,16 +10,15 @@ const char REPORT_WAITING[] = "waiting: ";
 const char REPORT_RESULT[] = "result: ";
 
 // Appends one entry; the lines of a text after its first are indented, so
-// that each entry starts a line with its prefix. Opened and closed each time:
-// the rows of a test, in processes of their own, write into the same file.
+// that each entry starts a line with its prefix. The rows of a test, in
+// processes of their own, and the threads of one write into the same file:
+// each entry is one write to a handle that may only append, which the
+// system puts at the file's end whole, where a C stream's seek to the end
+// and its write would let two writers overwrite each other's entry.
 void appendToReport(const char *prefix, const std::string &text) {
     wchar_t path[MAX_PATH];
     DWORD length = GetEnvironmentVariableW(REPORT_VARIABLE, path, MAX_PATH);
     if (length == 0 || length >= MAX_PATH) {
-        return;
-    }
-    FILE *file = _wfopen(path, L"ab");
-    if (file == nullptr) {
         return;
     }
     std::string entry = prefix;
@@ -30,8 +28,15 @@ void appendToReport(const char *prefix, const std::string &text) {
             entry += "    ";
         }
     }
-    std::fprintf(file, "%s\n", entry.c_str());
-    std::fclose(file);
+    entry += '\n';
+    HANDLE file = CreateFileW(path, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        return;
+    }
+    DWORD written = 0;
+    WriteFile(file, entry.data(), DWORD(entry.size()), &written, nullptr);
+    CloseHandle(file);
 }
 
 void noteWaitingFor(const std::string &what) {

@@ -53,9 +53,10 @@ DWORD WINAPI runHelper(void *helper) {
 } // namespace
 
 void runAlongside(const std::function<void()> &helper, const std::function<void()> &modal) {
+    // Noted before the helper starts, which notes what it waits for next.
+    noteWaitingFor("the plug-in's call on the test's thread to return (a menu or dialog to close)");
     HANDLE thread = CreateThread(nullptr, 0, runHelper,
                                  const_cast<std::function<void()> *>(&helper), 0, nullptr);
-    noteWaitingFor("the plug-in's call on the test's thread to return (a menu or dialog to close)");
     modal();
     WaitForSingleObject(thread, 30000);
     CloseHandle(thread);
