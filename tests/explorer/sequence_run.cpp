@@ -51,17 +51,18 @@ struct Search {
     int opened = 0;
 };
 
-struct Run {
-    PluginModel model;
-    std::vector<HostWindow> windows;
-    int current = -1;
-    HWND bystander = nullptr;
+// The plug-in under test: its module and record, and its second copy.
+struct PluginUnderTest {
     std::wstring dllPath;
     std::wstring dllName;
     HMODULE module = nullptr;
     winampGeneralPurposePlugin *record = nullptr;
     std::wstring secondCopyPath; // the DLL again, under another name
     TestHost shell;              // only its catching of the plug-in's shell calls
+};
+
+// What the host answers the plug-in's requests with.
+struct HostAnswers {
     const Sequence *sequence = nullptr;
     UnreadableMemory unreadable;
     char sharedAnswer[4096] = ""; // the one buffer of a host that answers from one
@@ -69,16 +70,25 @@ struct Run {
     std::string title;
     uintptr_t titleAnswer = 0; // used instead of the title's address when set
     bool titleIsText = true;
-    UINT taskbarCreated = 0;
-    // The step.
+};
+
+// The step under way.
+struct StepState {
     const Action *action = nullptr;
-    size_t step = 0;
-    unsigned messages = 0;
+    size_t index = 0;
+    unsigned messages = 0; // the host's, counted for the quit and init inside them
+};
+
+// The host's quit and init inside one of its messages.
+struct Injection {
     bool quitInjected = false;
-    bool injectionArmed = false; // only while the step's action runs
+    bool armed = false;          // only while the step's action runs
     bool initInsideQuit = false; // armed by a quit step that calls init inside it
     bool insideQuit = false;     // an injected quit is under way, which the model has already told
-    Search search;
+};
+
+// The menus and dialogs that opened, and how they were worked.
+struct ModalState {
     bool menuAllowed = false;
     int menusOpened = 0;
     int menusWorked = 0;
@@ -88,9 +98,28 @@ struct Run {
     HWND dialogWorked = nullptr;
     DWORD dialogSince = 0;
     bool dialogSeen = false;
+};
+
+// The serial numbers of the messages sent, and where each arrived.
+struct MessageTags {
     uint16_t serial = 0;
     std::map<uint16_t, int> hostSeen;
     std::map<uint16_t, int> otherSeen;
+};
+
+struct Run {
+    PluginModel model; // what the plug-in must have done by now
+    std::vector<HostWindow> windows;
+    int current = -1;
+    HWND bystander = nullptr;
+    UINT taskbarCreated = 0;
+    PluginUnderTest plugin;
+    HostAnswers answers;
+    StepState step;
+    Injection injection;
+    Search search;
+    ModalState modal;
+    MessageTags tags;
     std::string failure;
 };
 
@@ -98,9 +127,10 @@ Run run;
 
 void fail(const std::string &what) {
     if (run.failure.empty()) {
-        run.failure = run.action != nullptr ? "step " + std::to_string(run.step + 1) + " (" +
-                                                  describe(*run.action) + "): " + what
-                                            : "at the end, after the host's quit and free: " + what;
+        run.failure = run.step.action != nullptr
+                          ? "step " + std::to_string(run.step.index + 1) + " (" +
+                                describe(*run.step.action) + "): " + what
+                          : "at the end, after the host's quit and free: " + what;
     }
 }
 
@@ -131,15 +161,15 @@ uint16_t serialOf(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 bool moduleLoaded() {
-    return GetModuleHandleW(run.dllName.c_str()) != nullptr;
+    return GetModuleHandleW(run.plugin.dllName.c_str()) != nullptr;
 }
 
 // FreeLibrary by the host, which has quit the plug-in before.
 void freeModule() {
-    FreeLibrary(run.module);
+    FreeLibrary(run.plugin.module);
     run.model.loaded = false;
-    run.module = nullptr;
-    run.record = nullptr;
+    run.plugin.module = nullptr;
+    run.plugin.record = nullptr;
 }
 
 // Once the host has freed the module and Windows has unloaded it, its
@@ -156,36 +186,36 @@ void noteUnload() {
 
 // The host quits and frees the plug-in inside the message it got.
 void injectQuit() {
-    run.quitInjected = true;
+    run.injection.quitInjected = true;
     if (!run.model.loaded) {
         return;
     }
     run.model.quit(true);
-    run.insideQuit = true;
-    run.record->quit();
-    run.insideQuit = false;
+    run.injection.insideQuit = true;
+    run.plugin.record->quit();
+    run.injection.insideQuit = false;
     freeModule();
 }
 
 // A host of one buffer answers each text request with that buffer.
 LRESULT textAnswer(const std::string &text) {
-    if (!run.sequence->oneBuffer) {
+    if (!run.answers.sequence->oneBuffer) {
         return reinterpret_cast<LRESULT>(text.c_str());
     }
-    lstrcpynA(run.sharedAnswer, text.c_str(), sizeof run.sharedAnswer);
-    return reinterpret_cast<LRESULT>(run.sharedAnswer);
+    lstrcpynA(run.answers.sharedAnswer, text.c_str(), sizeof run.answers.sharedAnswer);
+    return reinterpret_cast<LRESULT>(run.answers.sharedAnswer);
 }
 
 LRESULT iniAnswer() {
-    switch (run.sequence->ini) {
+    switch (run.answers.sequence->ini) {
     case INI_SMALL_NUMBER:
-        return 1 + LRESULT(run.sequence->seed % 0xFFFF);
+        return 1 + LRESULT(run.answers.sequence->seed % 0xFFFF);
     case INI_HIGH_NUMBER:
-        return LRESULT(highNumber(run.sequence->seed));
+        return LRESULT(highNumber(run.answers.sequence->seed));
     case INI_RESERVED:
-        return run.unreadable.reserved();
+        return run.answers.unreadable.reserved();
     default:
-        return textAnswer(run.iniPath);
+        return textAnswer(run.answers.iniPath);
     }
 }
 
@@ -193,9 +223,9 @@ void init();
 
 // The host calls init inside the message it got.
 void injectInit() {
-    run.injectionArmed = false;
+    run.injection.armed = false;
     init();
-    run.injectionArmed = true;
+    run.injection.armed = true;
 }
 
 LRESULT answerRequest(WPARAM wParam, LPARAM code) {
@@ -210,8 +240,10 @@ LRESULT answerRequest(WPARAM wParam, LPARAM code) {
         }
         run.search.titleAnswered = true;
         run.search.mayOpen = run.model.running && run.model.enabled != 0;
-        run.search.url = expectedUrl(run.search.command, run.titleIsText ? run.title.c_str() : "");
-        return run.titleIsText ? textAnswer(run.title) : LRESULT(run.titleAnswer);
+        run.search.url = expectedUrl(run.search.command,
+                                     run.answers.titleIsText ? run.answers.title.c_str() : "");
+        return run.answers.titleIsText ? textAnswer(run.answers.title)
+                                       : LRESULT(run.answers.titleAnswer);
     }
     return 0;
 }
@@ -231,9 +263,9 @@ void onSearchStart(int w) {
 }
 
 void onMenuOpening() {
-    ++run.menusOpened;
-    run.menuSince = GetTickCount();
-    if (run.model.running && !run.menuAllowed) {
+    ++run.modal.menusOpened;
+    run.modal.menuSince = GetTickCount();
+    if (run.model.running && !run.modal.menuAllowed) {
         fail("a menu opened where the plug-in must not act");
     }
 }
@@ -241,18 +273,19 @@ void onMenuOpening() {
 LRESULT hostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, bool unicode) {
     const int w = windowIndex(hwnd);
     if (w >= 0) {
-        ++run.messages;
+        ++run.step.messages;
         if (message == WM_WA_IPC && lParam == IPC_GETLISTPOS) {
             onSearchStart(w);
         }
-        if (run.injectionArmed && run.action->quitAt == run.messages && !run.quitInjected) {
+        if (run.injection.armed && run.step.action->quitAt == run.step.messages &&
+            !run.injection.quitInjected) {
             injectQuit();
-        } else if (run.injectionArmed && initAtOf(*run.action) == run.messages) {
+        } else if (run.injection.armed && initAtOf(*run.step.action) == run.step.messages) {
             injectInit();
         }
         const uint16_t serial = serialOf(message, wParam, lParam);
         if (serial != 0) {
-            ++run.hostSeen[serial];
+            ++run.tags.hostSeen[serial];
             return TAGGED_RESULT | serial;
         }
         switch (message) {
@@ -262,7 +295,7 @@ LRESULT hostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, bool 
             onMenuOpening();
             break;
         case WM_COMMAND:
-            ++run.hostCommands;
+            ++run.modal.hostCommands;
             return 0;
         }
     }
@@ -289,7 +322,7 @@ LRESULT otherMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, bool
     }
     const uint16_t serial = serialOf(message, wParam, lParam);
     if (serial != 0) {
-        ++run.otherSeen[serial];
+        ++run.tags.otherSeen[serial];
     }
     if (swallows && message >= 0xC000) {
         return serial != 0 ? TAGGED_RESULT | serial : 0;
@@ -320,8 +353,8 @@ void sendTagged(int w, UINT message, WPARAM wParam, LPARAM lParam) {
     if (!run.model.alive(w)) {
         return;
     }
-    run.serial = run.serial == 0xFFFF ? 1 : run.serial + 1;
-    const uint16_t serial = run.serial;
+    run.tags.serial = run.tags.serial == 0xFFFF ? 1 : run.tags.serial + 1;
+    const uint16_t serial = run.tags.serial;
     if (message == WM_TRAY_NOTIFY) {
         lParam = MAKELPARAM(lParam, serial);
     } else if (message == WM_QUERYENDSESSION || message == WM_ENDSESSION) {
@@ -340,11 +373,11 @@ void sendTagged(int w, UINT message, WPARAM wParam, LPARAM lParam) {
     if (result != (TAGGED_RESULT | serial)) {
         fail(name + " did not bring back the host's result");
     }
-    if (run.hostSeen[serial] != (hostExpected ? 1 : 0)) {
-        fail(name + " reached the host's procedure " + std::to_string(run.hostSeen[serial]) +
+    if (run.tags.hostSeen[serial] != (hostExpected ? 1 : 0)) {
+        fail(name + " reached the host's procedure " + std::to_string(run.tags.hostSeen[serial]) +
              " times");
     }
-    if (otherExpected && run.otherSeen[serial] != 1) {
+    if (otherExpected && run.tags.otherSeen[serial] != 1) {
         fail(name + " did not reach the other plug-in's subclass once");
     }
 }
@@ -356,15 +389,15 @@ void postKey(HWND window, WORD key) {
 }
 
 void workMenu(HWND menu) {
-    const unsigned plan = run.action != nullptr && run.action->kind == ACT_RIGHT_PRESS
-                              ? run.action->arg % MENU_PLANS
+    const unsigned plan = run.step.action != nullptr && run.step.action->kind == ACT_RIGHT_PRESS
+                              ? run.step.action->arg % MENU_PLANS
                               : MENU_DISMISSED;
     if (plan < 3) {
         for (unsigned i = 0; i <= plan; ++i) {
             postKey(menu, VK_DOWN);
         }
         postKey(menu, VK_RETURN);
-        run.menuChoice = COMMAND_IDS[plan];
+        run.modal.menuChoice = COMMAND_IDS[plan];
         return;
     }
     if (plan == MENU_EVENTS_INSIDE) {
@@ -378,8 +411,8 @@ void workMenu(HWND menu) {
 }
 
 void workDialog(HWND dialog) {
-    run.dialogSeen = true;
-    run.dialogSince = GetTickCount();
+    run.modal.dialogSeen = true;
+    run.modal.dialogSince = GetTickCount();
     if (!run.model.running) {
         fail("a dialog opened after quit");
     }
@@ -387,7 +420,7 @@ void workDialog(HWND dialog) {
     if (checked != (run.model.enabled != 0)) {
         fail("the dialog's box does not show the flag");
     }
-    const uint32_t plan = run.action->arg;
+    const uint32_t plan = run.step.action->arg;
     for (uint32_t i = 0; i < plan % 4; ++i) {
         checked = !checked;
         CheckDlgButton(dialog, IDC_ENABLED, checked ? BST_CHECKED : BST_UNCHECKED);
@@ -410,26 +443,27 @@ void workDialog(HWND dialog) {
 // that stays open.
 void CALLBACK onTick(HWND, UINT, UINT_PTR, DWORD) {
     if (HWND menu = ownWindow(MENU_WINDOW_CLASS, nullptr)) {
-        if (run.menusWorked < run.menusOpened) {
-            run.menusWorked = run.menusOpened;
+        if (run.modal.menusWorked < run.modal.menusOpened) {
+            run.modal.menusWorked = run.modal.menusOpened;
             if (!run.model.running) {
                 fail("a menu is open after quit");
             }
             workMenu(menu);
-        } else if (GetTickCount() - run.menuSince > MODAL_LIMIT_MS) {
+        } else if (GetTickCount() - run.modal.menuSince > MODAL_LIMIT_MS) {
             fail("a menu stayed open");
             EndMenu();
         }
     }
     if (HWND dialog = ownWindow(DIALOG_WINDOW_CLASS, nullptr)) {
-        if (dialog != run.dialogWorked && run.action != nullptr && run.action->kind == ACT_CONFIG) {
-            run.dialogWorked = dialog;
+        if (dialog != run.modal.dialogWorked && run.step.action != nullptr &&
+            run.step.action->kind == ACT_CONFIG) {
+            run.modal.dialogWorked = dialog;
             workDialog(dialog);
-        } else if (dialog != run.dialogWorked) {
-            run.dialogWorked = dialog;
-            run.dialogSince = GetTickCount();
+        } else if (dialog != run.modal.dialogWorked) {
+            run.modal.dialogWorked = dialog;
+            run.modal.dialogSince = GetTickCount();
             fail("a dialog opened outside config");
-        } else if (GetTickCount() - run.dialogSince > MODAL_LIMIT_MS) {
+        } else if (GetTickCount() - run.modal.dialogSince > MODAL_LIMIT_MS) {
             fail("a dialog stayed open");
             EndDialog(dialog, 0);
         }
@@ -439,7 +473,7 @@ void CALLBACK onTick(HWND, UINT, UINT_PTR, DWORD) {
 // Inside the shell's call a browser reached through DDE runs a message
 // loop, where the next press and command arrive.
 void onShellCall() {
-    const std::string url = run.shell.openedUrls.back();
+    const std::string url = run.plugin.shell.openedUrls.back();
     if (!run.search.titleAnswered || !run.search.mayOpen) {
         fail("a URL opened that no running, enabled search asked for: " + url);
     } else if (url != run.search.url) {
@@ -495,19 +529,20 @@ void load() {
     if (run.model.loaded) {
         return;
     }
-    run.module = LoadLibraryW(run.dllPath.c_str());
-    run.record = run.module != nullptr ? pluginRecordOf(run.module) : nullptr;
-    if (run.record == nullptr) {
+    run.plugin.module = LoadLibraryW(run.plugin.dllPath.c_str());
+    run.plugin.record = run.plugin.module != nullptr ? pluginRecordOf(run.plugin.module) : nullptr;
+    if (run.plugin.record == nullptr) {
         fail("the DLL does not load or has no record");
         return;
     }
     // A host may leave the module's handle out, or write its own.
     static const HINSTANCE wrongInstances[] = {nullptr, GetModuleHandleA(nullptr)};
-    run.record->hwndParent = currentHwnd();
-    run.record->hDllInstance =
-        run.action->arg % 3 == 0 ? run.module : wrongInstances[run.action->arg % 3 - 1];
-    run.shell.module = run.module;
-    if (!catchShellCalls(run.shell) || !catchTrayCalls(run.shell)) {
+    run.plugin.record->hwndParent = currentHwnd();
+    run.plugin.record->hDllInstance = run.step.action->arg % 3 == 0
+                                          ? run.plugin.module
+                                          : wrongInstances[run.step.action->arg % 3 - 1];
+    run.plugin.shell.module = run.plugin.module;
+    if (!catchShellCalls(run.plugin.shell) || !catchTrayCalls(run.plugin.shell)) {
         fail("the plug-in does not import ShellExecuteA and Shell_NotifyIconA");
     }
     run.model.loaded = true;
@@ -516,7 +551,7 @@ void load() {
 
 void setParent() {
     if (run.model.loaded) {
-        run.record->hwndParent = currentHwnd();
+        run.plugin.record->hwndParent = currentHwnd();
         run.model.recordParent = run.current;
     }
 }
@@ -527,12 +562,12 @@ void init() {
     if (!run.model.loaded) {
         return;
     }
-    const bool begins = !run.model.running && !run.model.starting && !run.insideQuit;
+    const bool begins = !run.model.running && !run.model.starting && !run.injection.insideQuit;
     if (begins) {
         run.model.beginInit(run.model.alive(run.model.recordParent) &&
-                            run.sequence->ini == INI_PATH);
+                            run.answers.sequence->ini == INI_PATH);
     }
-    if (run.record->init() != 0) {
+    if (run.plugin.record->init() != 0) {
         fail("init did not return 0");
     }
     if (begins) {
@@ -544,7 +579,7 @@ void init() {
 // does when it restarts its interface.
 void reload() {
     if (run.model.loaded) {
-        run.record->quit();
+        run.plugin.record->quit();
         run.model.quit(false);
         freeModule();
         noteUnload();
@@ -561,7 +596,7 @@ void press(UINT event) {
     run.search.window = w;
     run.search.command = ID_OFFICIAL_SITE;
     const bool acts = run.model.acts(w);
-    run.menuAllowed = acts && event != WM_LBUTTONDOWN;
+    run.modal.menuAllowed = acts && event != WM_LBUTTONDOWN;
     sendTagged(w, WM_TRAY_NOTIFY, TRAY_ICON_UID, event);
     if (event == WM_LBUTTONDOWN && acts && run.search.started == 0) {
         fail("a left press did not search");
@@ -569,26 +604,27 @@ void press(UINT event) {
     if (run.search.started > 1) {
         fail("one press started " + std::to_string(run.search.started) + " searches");
     }
-    if (run.menusOpened > 1) {
-        fail("one press opened " + std::to_string(run.menusOpened) + " menus");
+    if (run.modal.menusOpened > 1) {
+        fail("one press opened " + std::to_string(run.modal.menusOpened) + " menus");
     }
-    if (event != WM_LBUTTONDOWN && acts && !run.quitInjected && run.menusOpened == 0) {
+    if (event != WM_LBUTTONDOWN && acts && !run.injection.quitInjected &&
+        run.modal.menusOpened == 0) {
         fail("a right press showed no menu");
     }
-    if (run.menuChoice != 0) {
+    if (run.modal.menuChoice != 0) {
         run.search = Search();
         run.search.asked = true;
         run.search.window = w;
-        run.search.command = run.menuChoice;
-        const int commandsBefore = run.hostCommands;
+        run.search.command = run.modal.menuChoice;
+        const int commandsBefore = run.modal.hostCommands;
         const bool choiceActs = run.model.acts(w);
         pumpMessages();
         // A quit inside the menu ends it, and may take the choice with it.
-        const int arrived = run.hostCommands - commandsBefore;
-        if (arrived > 1 || (arrived == 0 && !run.quitInjected)) {
+        const int arrived = run.modal.hostCommands - commandsBefore;
+        if (arrived > 1 || (arrived == 0 && !run.injection.quitInjected)) {
             fail("the menu's choice did not reach the host once");
         }
-        if (choiceActs && !run.quitInjected && run.search.started != 1) {
+        if (choiceActs && !run.injection.quitInjected && run.search.started != 1) {
             fail("the menu's choice did not search");
         }
     }
@@ -612,11 +648,11 @@ void command(unsigned short id, bool fromControl) {
 // image, and a quit step may call init inside quit's, as a host does in
 // a message of another thread's that the shell's call lets in.
 void onTrayCall(DWORD operation) {
-    if (operation == NIM_ADD && run.shell.trayCalls.back().icon == nullptr) {
+    if (operation == NIM_ADD && run.plugin.shell.trayCalls.back().icon == nullptr) {
         fail("an icon was added without an image");
     }
-    if (operation == NIM_DELETE && run.initInsideQuit) {
-        run.initInsideQuit = false;
+    if (operation == NIM_DELETE && run.injection.initInsideQuit) {
+        run.injection.initInsideQuit = false;
         init();
     }
 }
@@ -628,7 +664,7 @@ void secondCopy() {
     if (!run.model.loaded || !run.model.running || !run.model.alive(run.model.served)) {
         return;
     }
-    HMODULE copy = LoadLibraryW(run.secondCopyPath.c_str());
+    HMODULE copy = LoadLibraryW(run.plugin.secondCopyPath.c_str());
     winampGeneralPurposePlugin *record = copy != nullptr ? pluginRecordOf(copy) : nullptr;
     if (record == nullptr) {
         fail("the second copy does not load");
@@ -636,10 +672,10 @@ void secondCopy() {
     }
     record->hwndParent = run.windows[run.model.served].hwnd;
     record->hDllInstance = copy;
-    run.shell.module = copy;
-    catchShellCalls(run.shell);
-    catchTrayCalls(run.shell);
-    run.shell.module = run.module;
+    run.plugin.shell.module = copy;
+    catchShellCalls(run.plugin.shell);
+    catchTrayCalls(run.plugin.shell);
+    run.plugin.shell.module = run.plugin.module;
     record->init();
     const int current = run.current;
     run.current = run.model.served;
@@ -647,7 +683,7 @@ void secondCopy() {
     run.current = current;
     record->quit();
     FreeLibrary(copy);
-    if (GetModuleHandleW(run.secondCopyPath.c_str()) != nullptr) {
+    if (GetModuleHandleW(run.plugin.secondCopyPath.c_str()) != nullptr) {
         fail("the second copy stayed loaded");
     }
 }
@@ -658,10 +694,10 @@ void config() {
     }
     // The dialog is owned by the main window: without it there is none.
     const bool expected = run.model.running && run.model.alive(run.model.served);
-    run.dialogWorked = nullptr;
-    run.record->config();
+    run.modal.dialogWorked = nullptr;
+    run.plugin.record->config();
     pumpMessages();
-    if (expected && !run.quitInjected && !run.dialogSeen) {
+    if (expected && !run.injection.quitInjected && !run.modal.dialogSeen) {
         fail("config showed no dialog");
     }
 }
@@ -678,13 +714,13 @@ void taskbarCreated() {
 }
 
 void setTitle(const Action &action) {
-    run.title = titleFor(action, &run.titleAnswer);
+    run.answers.title = titleFor(action, &run.answers.titleAnswer);
     const unsigned kind = action.arg % TITLE_KINDS;
-    run.titleIsText = kind == TITLE_SHORT || kind == TITLE_LONG;
+    run.answers.titleIsText = kind == TITLE_SHORT || kind == TITLE_LONG;
     if (kind == TITLE_RESERVED) {
-        run.titleAnswer = uintptr_t(run.unreadable.reserved());
+        run.answers.titleAnswer = uintptr_t(run.answers.unreadable.reserved());
     } else if (kind == TITLE_UNTERMINATED) {
-        run.titleAnswer = uintptr_t(run.unreadable.unterminated());
+        run.answers.titleAnswer = uintptr_t(run.answers.unreadable.unterminated());
     }
 }
 
@@ -704,9 +740,9 @@ void perform(const Action &action) {
         break;
     case ACT_QUIT:
         if (run.model.loaded) {
-            run.initInsideQuit = action.arg % 2 == 1;
-            run.record->quit();
-            run.initInsideQuit = false;
+            run.injection.initInsideQuit = action.arg % 2 == 1;
+            run.plugin.record->quit();
+            run.injection.initInsideQuit = false;
             run.model.quit(false);
         }
         break;
@@ -798,9 +834,9 @@ void checkState() {
         }
         sendTagged(int(w), ECHO_MESSAGE, 0, 0);
     }
-    if (storedIn(run.iniPath.c_str()) != run.model.stored[FILE_HOSTS]) {
-        fail("the host's settings file holds \"" + storedIn(run.iniPath.c_str()) + "\", not \"" +
-             run.model.stored[FILE_HOSTS] + "\"");
+    if (storedIn(run.answers.iniPath.c_str()) != run.model.stored[FILE_HOSTS]) {
+        fail("the host's settings file holds \"" + storedIn(run.answers.iniPath.c_str()) +
+             "\", not \"" + run.model.stored[FILE_HOSTS] + "\"");
     }
     if (storedIn(FALLBACK_INI) != run.model.stored[FILE_FALLBACK]) {
         fail("winamp.ini holds \"" + storedIn(FALLBACK_INI) + "\", not \"" +
@@ -839,9 +875,9 @@ void registerClasses() {
 // The host, as it ends: quit, the module freed, its windows gone, and
 // nothing of the run left in the settings files.
 void finish() {
-    run.action = nullptr;
+    run.step.action = nullptr;
     if (run.model.loaded) {
-        run.record->quit();
+        run.plugin.record->quit();
         run.model.quit(false);
         freeModule();
         checkState();
@@ -850,8 +886,8 @@ void finish() {
         destroyWindow(int(w));
     }
     DestroyWindow(run.bystander);
-    DeleteFileA(run.iniPath.c_str());
-    DeleteFileW(run.secondCopyPath.c_str());
+    DeleteFileA(run.answers.iniPath.c_str());
+    DeleteFileW(run.plugin.secondCopyPath.c_str());
     WritePrivateProfileStringA(SETTINGS_SECTION, nullptr, nullptr, FALLBACK_INI);
 }
 
@@ -866,54 +902,54 @@ std::wstring secondCopyPathFor(DWORD processId) {
 bool runSequence(const Sequence &sequence, const std::vector<size_t> &keep,
                  const std::wstring &dllPath, std::string *failure) {
     AddVectoredExceptionHandler(1, onFault);
-    run.dllPath = dllPath;
-    run.dllName = dllPath.substr(dllPath.find_last_of(L"\\/") + 1);
-    run.sequence = &sequence;
-    run.secondCopyPath = secondCopyPathFor(GetCurrentProcessId());
-    if (!CopyFileW(dllPath.c_str(), run.secondCopyPath.c_str(), FALSE)) {
+    run.plugin.dllPath = dllPath;
+    run.plugin.dllName = dllPath.substr(dllPath.find_last_of(L"\\/") + 1);
+    run.answers.sequence = &sequence;
+    run.plugin.secondCopyPath = secondCopyPathFor(GetCurrentProcessId());
+    if (!CopyFileW(dllPath.c_str(), run.plugin.secondCopyPath.c_str(), FALSE)) {
         *failure = "cannot copy the DLL for its second copy: " + systemErrorText(GetLastError());
         return false;
     }
     run.taskbarCreated = RegisterWindowMessageA("TaskbarCreated");
-    run.iniPath =
+    run.answers.iniPath =
         ansiTempFolder() + "zolmirak-explorer-" + std::to_string(GetCurrentProcessId()) + ".ini";
-    if (run.iniPath.size() < 30) {
+    if (run.answers.iniPath.size() < 30) {
         *failure = "the temporary folder has no name in this ANSI code page";
         return false;
     }
-    DeleteFileA(run.iniPath.c_str());
+    DeleteFileA(run.answers.iniPath.c_str());
     WritePrivateProfileStringA(SETTINGS_SECTION, nullptr, nullptr, FALLBACK_INI);
     if (!sequence.storedBefore.empty()) {
         WritePrivateProfileStringA(SETTINGS_SECTION, ENABLED_KEY, sequence.storedBefore.c_str(),
-                                   run.iniPath.c_str());
+                                   run.answers.iniPath.c_str());
     }
     run.model.stored[FILE_HOSTS] = sequence.storedBefore;
-    run.title = "Artist - Song";
+    run.answers.title = "Artist - Song";
     registerClasses();
     run.bystander = CreateWindowA("STATIC", "Another program", WS_POPUP | WS_VISIBLE, 600, 40, 200,
                                   80, nullptr, nullptr, nullptr, nullptr);
     newWindow(false);
-    run.shell.insideShell = onShellCall;
-    run.shell.insideTrayCall = onTrayCall;
+    run.plugin.shell.insideShell = onShellCall;
+    run.plugin.shell.insideTrayCall = onTrayCall;
     SetTimer(nullptr, 0, 10, onTick);
 
     for (size_t i = 0; i < sequence.actions.size() && run.failure.empty(); ++i) {
         if (!keep.empty() && std::find(keep.begin(), keep.end(), i) == keep.end()) {
             continue;
         }
-        run.step = i;
-        run.action = &sequence.actions[i];
-        run.messages = 0;
-        run.quitInjected = false;
+        run.step.index = i;
+        run.step.action = &sequence.actions[i];
+        run.step.messages = 0;
+        run.injection.quitInjected = false;
         run.search = Search();
-        run.menuAllowed = false;
-        run.menusOpened = run.menusWorked = 0;
-        run.menuChoice = 0;
-        run.dialogSeen = false;
-        run.injectionArmed = true;
-        perform(*run.action);
+        run.modal.menuAllowed = false;
+        run.modal.menusOpened = run.modal.menusWorked = 0;
+        run.modal.menuChoice = 0;
+        run.modal.dialogSeen = false;
+        run.injection.armed = true;
+        perform(*run.step.action);
         pumpMessages();
-        run.injectionArmed = false;
+        run.injection.armed = false;
         checkState();
     }
     finish();
