@@ -1,6 +1,7 @@
 // The query encoder beside a table-free baseline and the plain copy of its
 // output, on a typical title and a long one; prints the ratios at the end.
 #include "query_text.h"
+#include "url_form.h"
 
 #include <benchmark/benchmark.h>
 #include <iconv.h>
@@ -55,11 +56,6 @@ void encodeWithTable(benchmark::State &state, const std::string &text) {
     state.SetBytesProcessed(state.iterations() * text.size());
 }
 
-bool isUnreserved(unsigned char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-           c == '.' || c == '_' || c == '~';
-}
-
 void encodeWithIconvAndSnprintf(benchmark::State &state, const std::string &text) {
     static char utf8[OUT_SIZE];
     static char out[OUT_SIZE];
@@ -74,7 +70,7 @@ void encodeWithIconvAndSnprintf(benchmark::State &state, const std::string &text
         size_t length = 0;
         for (const char *p = utf8; p < utf8End; ++p) {
             unsigned char b = static_cast<unsigned char>(*p);
-            if (isUnreserved(b)) {
+            if (isUnreservedChar(static_cast<char>(b))) {
                 out[length++] = static_cast<char>(b);
             } else if (b == ' ') {
                 out[length++] = '+';
@@ -139,8 +135,9 @@ int main(int argc, char **argv) {
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
-    std::printf("\nRatios of median times per call (natively; scripts/bench --shipped measures the\n"
-                "encoder as the DLL is built)\n");
+    std::printf(
+        "\nRatios of median times per call (natively; scripts/bench --shipped measures the\n"
+        "encoder as the DLL is built)\n");
     for (const auto &[name, title] : titles) {
         double encoder = reporter.nanoseconds["encodeQueryText/" + name];
         double baseline = reporter.nanoseconds["iconvSnprintf/" + name];

@@ -4,6 +4,7 @@
 // sprintf per byte), on a 40-byte title and a 1,000-byte one. Prints the
 // median time per call of nine repetitions of each, and the ratios.
 #include "query_text.h"
+#include "url_form.h"
 
 #include <windows.h>
 
@@ -51,11 +52,6 @@ void encodePlain(const char *text, char *to, size_t size) {
     *p = '\0';
 }
 
-bool isUnreserved(unsigned char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-           c == '.' || c == '_' || c == '~';
-}
-
 void encodeNaive(const char *text, char *to, size_t) {
     static wchar_t wide[OUT_SIZE];
     static char utf8[OUT_SIZE];
@@ -65,7 +61,7 @@ void encodeNaive(const char *text, char *to, size_t) {
     size_t length = 0;
     for (int i = 0; i + 1 < utf8Length; ++i) {
         unsigned char b = static_cast<unsigned char>(utf8[i]);
-        if (isUnreserved(b)) {
+        if (isUnreservedChar(static_cast<char>(b))) {
             to[length++] = static_cast<char>(b);
         } else if (b == ' ') {
             to[length++] = '+';

@@ -1,6 +1,12 @@
 # The two Debian releases the project runs on and what sets them apart;
 # sourced by the scripts and the Wine helpers that need one of these facts.
 
+# The file at the top of the other release's root that says for which list
+# of packages it is current: scripts/in-debian writes it after a whole
+# update, and scripts/install-deps inside the root removes it where a
+# package is missing.
+debian_root_mark=.zolmirak-root-packages
+
 # debian_release: this machine's release, 12 or 13 (empty on any other).
 debian_release() {
     local release

@@ -8,10 +8,10 @@
 // The DLL is ZOLMIRAK_PLUGIN_DLL's, or the one beside this program. Exit
 // code 0: no sequence failed (with --expect-failure: one did, which is what
 // a DLL with a fault put back must give); 1: the other; 2: a wrong argument.
+#include "child_process.h"
 #include "host_sequence.h"
 #include "sequence_run.h"
 #include "settings.h"
-#include "child_process.h"
 #include "test_host.h"
 
 #include <windows.h>

@@ -382,21 +382,15 @@ void sendTagged(int w, UINT message, WPARAM wParam, LPARAM lParam) {
     }
 }
 
-void postKey(HWND window, WORD key) {
-    const UINT scan = MapVirtualKeyA(key, MAPVK_VK_TO_VSC);
-    PostMessageA(window, WM_KEYDOWN, key, 1 | (scan << 16));
-    PostMessageA(window, WM_KEYUP, key, 1 | (scan << 16) | 0xC0000000);
-}
-
 void workMenu(HWND menu) {
     const unsigned plan = run.step.action != nullptr && run.step.action->kind == ACT_RIGHT_PRESS
                               ? run.step.action->arg % MENU_PLANS
                               : MENU_DISMISSED;
     if (plan < 3) {
         for (unsigned i = 0; i <= plan; ++i) {
-            postKey(menu, VK_DOWN);
+            pressKey(menu, VK_DOWN);
         }
-        postKey(menu, VK_RETURN);
+        pressKey(menu, VK_RETURN);
         run.modal.menuChoice = COMMAND_IDS[plan];
         return;
     }
@@ -407,7 +401,7 @@ void workMenu(HWND menu) {
         sendTagged(run.current, WM_COMMAND, ID_ALL_GOOGLE, 0);
         --run.model.nested;
     }
-    postKey(menu, VK_ESCAPE);
+    pressKey(menu, VK_ESCAPE);
 }
 
 void workDialog(HWND dialog) {
@@ -423,9 +417,7 @@ void workDialog(HWND dialog) {
     const uint32_t plan = run.step.action->arg;
     for (uint32_t i = 0; i < plan % 4; ++i) {
         checked = !checked;
-        CheckDlgButton(dialog, IDC_ENABLED, checked ? BST_CHECKED : BST_UNCHECKED);
-        SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDC_ENABLED, BN_CLICKED),
-                     reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDC_ENABLED)));
+        clickDialogButton(dialog, IDC_ENABLED);
         run.model.click(checked);
     }
     if (plan & 8) {
@@ -435,7 +427,7 @@ void workDialog(HWND dialog) {
         run.search.command = ID_OFFICIAL_SITE;
         sendTagged(run.current, WM_TRAY_NOTIFY, TRAY_ICON_UID, WM_LBUTTONDOWN);
     }
-    postKey(dialog, plan & 4 ? VK_RETURN : VK_ESCAPE);
+    pressKey(dialog, plan & 4 ? VK_RETURN : VK_ESCAPE);
 }
 
 // A thread timer, which the menu's and the dialog's loops dispatch like

@@ -2,7 +2,6 @@
 
 #include <windows.h>
 
-
 const wchar_t REPORT_VARIABLE[] = L"ZOLMIRAK_TEST_REPORT";
 const char REPORT_FAILURE[] = "failure: ";
 const char REPORT_SKIPPED[] = "skipped: ";

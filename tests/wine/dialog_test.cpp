@@ -179,7 +179,8 @@ TEST_F(ConfigDialog, quit_and_unload_inside_the_dialog_leave_the_host_running) {
                 PostMessageA(host.window, HOST_ACTION_MESSAGE, 0, 0);
                 dialogClosedByQuit = waitForNoWindow(DIALOG_WINDOW_CLASS, DIALOG_CAPTION, 5000);
                 if (!dialogClosedByQuit) {
-                    PostMessageA(ownWindow(DIALOG_WINDOW_CLASS, DIALOG_CAPTION), WM_COMMAND, IDOK, 0);
+                    PostMessageA(ownWindow(DIALOG_WINDOW_CLASS, DIALOG_CAPTION), WM_COMMAND, IDOK,
+                                 0);
                 }
             },
             [&] { host.plugin->config(); });

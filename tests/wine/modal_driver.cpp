@@ -45,6 +45,17 @@ WindowSearch searchOwnWindows(const char *className, const char *title) {
     return search;
 }
 
+// Checks done every 20 ms until it holds; false once timeoutMs have passed.
+bool pollFor(unsigned timeoutMs, const std::function<bool()> &done) {
+    for (unsigned waited = 0; waited <= timeoutMs; waited += 20) {
+        if (done()) {
+            return true;
+        }
+        Sleep(20);
+    }
+    return false;
+}
+
 DWORD WINAPI runHelper(void *helper) {
     (*static_cast<const std::function<void()> *>(helper))();
     return 0;
@@ -69,38 +80,26 @@ HWND ownWindow(const char *className, const char *title) {
 HWND waitForWindow(const char *className, const char *title, unsigned timeoutMs) {
     noteWaitingFor(std::string("a window of class ") + className +
                    (title != nullptr ? std::string(" titled \"") + title + "\"" : ""));
-    for (unsigned waited = 0; waited <= timeoutMs; waited += 20) {
-        if (HWND window = ownWindow(className, title)) {
-            return window;
-        }
-        Sleep(20);
-    }
-    return nullptr;
+    HWND window = nullptr;
+    pollFor(timeoutMs, [&] { return (window = ownWindow(className, title)) != nullptr; });
+    return window;
 }
 
 HWND waitForMenuLoop(unsigned timeoutMs) {
     noteWaitingFor("a pop-up menu of the test's thread in its loop");
-    for (unsigned waited = 0; waited <= timeoutMs; waited += 20) {
+    HWND menu = nullptr;
+    const bool inLoop = pollFor(timeoutMs, [&] {
         GUITHREADINFO info = {};
         info.cbSize = sizeof info;
-        HWND menu = ownWindow(MENU_WINDOW_CLASS, nullptr);
-        if (menu != nullptr && GetGUIThreadInfo(TEST_THREAD, &info) &&
-            (info.flags & GUI_INMENUMODE) != 0) {
-            return menu;
-        }
-        Sleep(20);
-    }
-    return nullptr;
+        menu = ownWindow(MENU_WINDOW_CLASS, nullptr);
+        return menu != nullptr && GetGUIThreadInfo(TEST_THREAD, &info) &&
+               (info.flags & GUI_INMENUMODE) != 0;
+    });
+    return inLoop ? menu : nullptr;
 }
 
 bool waitUntilClosed(HWND window, unsigned timeoutMs) {
-    for (unsigned waited = 0; waited <= timeoutMs; waited += 20) {
-        if (!IsWindowVisible(window)) {
-            return true;
-        }
-        Sleep(20);
-    }
-    return false;
+    return pollFor(timeoutMs, [&] { return !IsWindowVisible(window); });
 }
 
 int countVisibleWindows(const char *className, const char *title) {
@@ -108,13 +107,7 @@ int countVisibleWindows(const char *className, const char *title) {
 }
 
 bool waitForNoWindow(const char *className, const char *title, unsigned timeoutMs) {
-    for (unsigned waited = 0; waited <= timeoutMs; waited += 20) {
-        if (countVisibleWindows(className, title) == 0) {
-            return true;
-        }
-        Sleep(20);
-    }
-    return false;
+    return pollFor(timeoutMs, [&] { return countVisibleWindows(className, title) == 0; });
 }
 
 bool closesIfItOpens(const char *className, const char *title, unsigned timeoutMs) {

@@ -25,8 +25,8 @@ const DWORD ROW_TIME_LIMIT_MS = 20000;
 } // namespace
 
 ProgramRun runThisProgramWith(const std::string &filter, DWORD timeoutMs, HANDLE output) {
-    return runThisProgram(L"--gtest_filter=" + std::wstring(filter.begin(), filter.end()), timeoutMs,
-                          output);
+    return runThisProgram(L"--gtest_filter=" + std::wstring(filter.begin(), filter.end()),
+                          timeoutMs, output);
 }
 
 void runEachRowInItsOwnProcess(size_t rows, const std::function<void(size_t)> &row) {

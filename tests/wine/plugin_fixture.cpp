@@ -54,8 +54,9 @@ void PluginTest::setStoredEnabled(const char *value) {
 
 bool configOpensDialog(TestHost &host) {
     bool opened = false;
-    runAlongside([&] { opened = closesIfItOpens(DIALOG_WINDOW_CLASS, "Zolmirak Lyrics Plugin", 1500); },
-                 [&] { host.plugin->config(); });
+    runAlongside(
+        [&] { opened = closesIfItOpens(DIALOG_WINDOW_CLASS, "Zolmirak Lyrics Plugin", 1500); },
+        [&] { host.plugin->config(); });
     return opened;
 }
 
