@@ -208,7 +208,7 @@ TEST_F(HostFaults, init_again_below_a_subclass_that_swallows_what_it_does_not_kn
     runEachRowInItsOwnProcess(1, [&](size_t) {
         setStoredEnabled("1");
         start();
-        swallowingSubclassOnTop(host.window);
+        subclassOnTop(host.window, true);
         quit();
         EXPECT_EQ(host.plugin->init(), 0);
         size_t mark = host.openedUrls.size();

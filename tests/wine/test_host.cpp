@@ -47,6 +47,10 @@ LRESULT hostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
         return defaultProcedure(hwnd, message, wParam, lParam);
     }
     host->messages.push_back({message, wParam, lParam});
+    LRESULT answer = 0;
+    if (host->firstLook && host->firstLook(hwnd, message, wParam, lParam, &answer)) {
+        return answer;
+    }
     switch (message) {
     case WM_WA_IPC:
         return answerRequest(*host, wParam, lParam);
@@ -62,8 +66,39 @@ LRESULT hostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
     return defaultProcedure(hwnd, message, wParam, lParam);
 }
 
-WNDPROC procedureBelowLaterSubclass = nullptr;
-WNDPROC procedureBelowSwallowingSubclass = nullptr;
+// The windows that the later subclass is on, and what it found on each.
+struct Subclassed {
+    HWND window;
+    WNDPROC below;
+    bool swallows;
+};
+Subclassed subclassed[8];
+void (*laterSubclassWatch)(HWND, UINT, WPARAM, LPARAM) = nullptr;
+
+Subclassed *subclassedEntry(HWND window) {
+    for (Subclassed &entry : subclassed) {
+        if (entry.window == window) {
+            return &entry;
+        }
+    }
+    return nullptr;
+}
+
+LRESULT laterSubclassMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, bool unicode) {
+    if (laterSubclassWatch != nullptr) {
+        laterSubclassWatch(hwnd, message, wParam, lParam);
+    }
+    const Subclassed *entry = subclassedEntry(hwnd);
+    if (entry->swallows && message >= 0xC000) {
+        return 0;
+    }
+    return unicode ? CallWindowProcW(entry->below, hwnd, message, wParam, lParam)
+                   : CallWindowProcA(entry->below, hwnd, message, wParam, lParam);
+}
+
+LRESULT CALLBACK laterSubclassW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    return laterSubclassMessage(hwnd, message, wParam, lParam, true);
+}
 
 TestHost *shellCallHost = nullptr;
 TestHost *trayCallHost = nullptr;
@@ -198,31 +233,46 @@ WNDPROC windowProcedureOf(HWND window) {
 }
 
 LRESULT CALLBACK laterSubclass(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    return CallWindowProcA(procedureBelowLaterSubclass, hwnd, message, wParam, lParam);
+    return laterSubclassMessage(hwnd, message, wParam, lParam, false);
 }
 
-void subclassOnTop(HWND window) {
-    procedureBelowLaterSubclass = reinterpret_cast<WNDPROC>(
-        SetWindowLongA(window, GWL_WNDPROC, reinterpret_cast<LONG>(laterSubclass)));
-}
-
-LRESULT CALLBACK swallowingSubclass(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message >= 0xC000) {
-        return 0;
+void subclassOnTop(HWND window, bool swallows) {
+    for (Subclassed &gone : subclassed) {
+        if (gone.window != nullptr && !IsWindow(gone.window)) {
+            gone = Subclassed();
+        }
     }
-    return CallWindowProcA(procedureBelowSwallowingSubclass, hwnd, message, wParam, lParam);
-}
-
-void swallowingSubclassOnTop(HWND window) {
-    procedureBelowSwallowingSubclass = reinterpret_cast<WNDPROC>(
-        SetWindowLongA(window, GWL_WNDPROC, reinterpret_cast<LONG>(swallowingSubclass)));
+    Subclassed *entry = subclassedEntry(nullptr);
+    if (subclassedEntry(window) != nullptr || entry == nullptr) {
+        return;
+    }
+    entry->window = window;
+    entry->swallows = swallows;
+    entry->below = reinterpret_cast<WNDPROC>(
+        IsWindowUnicode(window)
+            ? SetWindowLongW(window, GWL_WNDPROC, reinterpret_cast<LONG>(laterSubclassW))
+            : SetWindowLongA(window, GWL_WNDPROC, reinterpret_cast<LONG>(laterSubclass)));
 }
 
 void takeSubclassDown(HWND window) {
-    SetWindowLongA(window, GWL_WNDPROC, reinterpret_cast<LONG>(procedureBelowLaterSubclass));
+    Subclassed *entry = subclassedEntry(window);
+    if (entry == nullptr) {
+        return;
+    }
+    const LONG below = reinterpret_cast<LONG>(entry->below);
+    if (IsWindowUnicode(window)) {
+        SetWindowLongW(window, GWL_WNDPROC, below);
+    } else {
+        SetWindowLongA(window, GWL_WNDPROC, below);
+    }
+    *entry = Subclassed();
 }
 
-bool createHostWindow(TestHost &host, bool unicode) {
+void watchLaterSubclass(void (*seen)(HWND, UINT, WPARAM, LPARAM)) {
+    laterSubclassWatch = seen;
+}
+
+bool createHostWindow(TestHost &host, bool unicode, int show) {
     HINSTANCE instance = GetModuleHandleA(nullptr);
     // Registering fails harmlessly when the class is there already.
     if (unicode) {
@@ -250,7 +300,7 @@ bool createHostWindow(TestHost &host, bool unicode) {
         return false;
     }
     SetWindowLongPtrA(host.window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&host));
-    ShowWindow(host.window, SW_SHOW);
+    ShowWindow(host.window, show);
     UpdateWindow(host.window);
     return true;
 }

@@ -56,6 +56,9 @@ struct TestHost {
     std::vector<TrayCall> trayCalls;                // what the plug-in asked the shell, once caught
     std::function<void(DWORD operation)> insideTrayCall; // run inside each, before the shell
     char sharedAnswer[4096] = "";                        // the one buffer of script.oneBuffer
+    // Sees each message of the host's windows first, once it is recorded;
+    // true: its answer is the host's, and the host does nothing more with it.
+    std::function<bool(HWND, UINT, WPARAM, LPARAM, LRESULT *answer)> firstLook;
 };
 
 // The host's own window procedures, as the plug-in finds them: one for an
@@ -66,18 +69,19 @@ LRESULT CALLBACK hostWindowProcW(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
 // The window's procedure, read with the call of its own kind.
 WNDPROC windowProcedureOf(HWND window);
 
-// Another plug-in's subclass, put on the window after the plug-in's with
-// subclassOnTop; it only passes messages on.
-LRESULT CALLBACK laterSubclass(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-void subclassOnTop(HWND window);
+// Another plug-in's subclass, put on the window after the plug-in's, with
+// a procedure of the window's own kind: it passes messages on to the
+// procedure it found, but where it swallows registered messages (0xC000 and
+// up), which it answers with 0 itself, as a plug-in does with messages it
+// does not know.
+void subclassOnTop(HWND window, bool swallows = false);
 // That subclass takes itself down, putting back the procedure it found,
 // whatever has subclassed the window since.
 void takeSubclassDown(HWND window);
-
-// Another plug-in's subclass that passes on only the messages it knows: a
-// registered message (0xC000 and up) it answers with 0 itself.
-LRESULT CALLBACK swallowingSubclass(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-void swallowingSubclassOnTop(HWND window);
+// Its procedure on an ANSI window.
+LRESULT CALLBACK laterSubclass(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+// Shows that subclass each message first, for a test that counts them.
+void watchLaterSubclass(void (*seen)(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam));
 
 // Memory that a host's answer may point into and that cannot be read, in
 // four ways, with one readable page in front of them whose last bytes are
@@ -97,8 +101,11 @@ class UnreadableMemory {
     DWORD page;
 };
 
-// A main window of the host's, registered with RegisterClassW if unicode.
-bool createHostWindow(TestHost &host, bool unicode = false);
+// A main window of the host's, registered with RegisterClassW if unicode:
+// host.window from then on. A host that makes a new one, as a player does
+// when it restarts its interface, keeps its other windows. Shown as show
+// says (ShowWindow's SW_).
+bool createHostWindow(TestHost &host, bool unicode = false, int show = SW_SHOW);
 void destroyHostWindow(TestHost &host);
 
 // The record that a loaded plug-in module hands out, or NULL without the export.

@@ -1,0 +1,157 @@
+// The plug-in's side of a run: its module loaded and freed as a host does
+// it, its record's init and quit, and its calls of the shell caught.
+#include "explorer_run.h"
+
+#include "search_commands.h"
+#include "tray_notify.h"
+
+namespace {
+
+// Inside the shell's call a browser reached through DDE runs a message
+// loop, where the next press and command arrive.
+void onShellCall() {
+    failIfAny(run.search.openedUrl(run.host.openedUrls.back()));
+    ++run.model.nested;
+    sendTagged(run.search.window, WM_TRAY_NOTIFY, TRAY_ICON_UID, WM_LBUTTONDOWN);
+    sendTagged(run.search.window, WM_COMMAND, ID_OFFICIAL_SITE_ON_GOOGLE, 0);
+    pumpMessages();
+    --run.model.nested;
+}
+
+// The host's calls of the shell for the icon: each added icon has its
+// image, and a quit step may call init inside quit's, as a host does in
+// a message of another thread's that the shell's call lets in.
+void onTrayCall(DWORD operation) {
+    if (operation == NIM_ADD && run.host.trayCalls.back().icon == nullptr) {
+        fail("an icon was added without an image");
+    }
+    if (operation == NIM_DELETE && run.injection.initInsideQuit) {
+        run.injection.initInsideQuit = false;
+        init();
+    }
+}
+
+} // namespace
+
+bool catchCallsOf(HMODULE module) {
+    const HMODULE loaded = run.host.module;
+    run.host.module = module;
+    run.host.insideShell = onShellCall;
+    run.host.insideTrayCall = onTrayCall;
+    const bool caught = catchShellCalls(run.host) && catchTrayCalls(run.host);
+    run.host.module = loaded;
+    return caught;
+}
+
+bool moduleLoaded() {
+    return GetModuleHandleW(run.files.dllName.c_str()) != nullptr;
+}
+
+// FreeLibrary by the host, which has quit the plug-in before.
+void freeModule() {
+    unloadPlugin(run.host);
+    run.model.loaded = false;
+}
+
+// Once the host has freed the module and Windows has unloaded it, its
+// state is gone; it must not be while a window's chain leads to its hook.
+void noteUnload() {
+    if (run.model.loaded || moduleLoaded()) {
+        return;
+    }
+    if (run.model.chainHoldsHook()) {
+        fail("unloaded while a window's chain still leads to its hook");
+    }
+    run.model.unloaded();
+}
+
+void injectQuit() {
+    run.injection.quitInjected = true;
+    if (!run.model.loaded) {
+        return;
+    }
+    run.model.quit(true);
+    run.injection.insideQuit = true;
+    run.host.plugin->quit();
+    run.injection.insideQuit = false;
+    freeModule();
+}
+
+void injectInit() {
+    run.injection.armed = false;
+    init();
+    run.injection.armed = true;
+}
+
+void load() {
+    if (run.model.loaded) {
+        return;
+    }
+    if (!loadPlugin(run.host, run.files.dllPath, false)) {
+        fail("the DLL does not load or has no record");
+        return;
+    }
+    // A host may leave the module's handle out, or write its own.
+    static const HINSTANCE wrongInstances[] = {nullptr, GetModuleHandleA(nullptr)};
+    const uint32_t instance = run.step.action->arg % 3;
+    run.host.plugin->hwndParent = currentHwnd();
+    if (instance != 0) {
+        run.host.plugin->hDllInstance = wrongInstances[instance - 1];
+    }
+    if (!catchCallsOf(run.host.module)) {
+        fail("the plug-in does not import ShellExecuteA and Shell_NotifyIconA");
+    }
+    run.model.loaded = true;
+    run.model.recordParent = run.current;
+}
+
+// The record names the current window.
+void setParent() {
+    if (run.model.loaded) {
+        run.host.plugin->hwndParent = currentHwnd();
+        run.model.recordParent = run.current;
+    }
+}
+
+// An init that comes while one is under way, while the plug-in runs, or
+// while it stops, changes nothing: only one that begins ends one.
+void init() {
+    if (!run.model.loaded) {
+        return;
+    }
+    const bool begins = !run.model.running && !run.model.starting && !run.injection.insideQuit;
+    if (begins) {
+        run.model.beginInit(run.model.alive(run.model.recordParent) &&
+                            run.answers.sequence->ini == INI_PATH);
+    }
+    if (run.host.plugin->init() != 0) {
+        fail("init did not return 0");
+    }
+    if (begins) {
+        run.model.endInit();
+    }
+}
+
+void quit(bool initInside) {
+    if (run.model.loaded) {
+        run.injection.initInsideQuit = initInside;
+        run.host.plugin->quit();
+        run.injection.initInsideQuit = false;
+        run.model.quit(false);
+    }
+}
+
+// A host that reloads its plug-ins for a new main window, as a player
+// does when it restarts its interface.
+void reload() {
+    if (run.model.loaded) {
+        run.host.plugin->quit();
+        run.model.quit(false);
+        freeModule();
+        noteUnload();
+    }
+    destroyWindow(run.current);
+    newWindow(false);
+    load();
+    init();
+}
