@@ -8,8 +8,6 @@
 
 namespace {
 
-const char DIALOG_CAPTION[] = "Zolmirak Lyrics Plugin";
-
 // What the dialog showed, seen from the helper thread.
 struct DialogView {
     bool found = false;
