@@ -54,9 +54,8 @@ void PluginTest::setStoredEnabled(const char *value) {
 
 bool configOpensDialog(TestHost &host) {
     bool opened = false;
-    runAlongside(
-        [&] { opened = closesIfItOpens(DIALOG_WINDOW_CLASS, DIALOG_CAPTION, 1500); },
-        [&] { host.plugin->config(); });
+    runAlongside([&] { opened = closesIfItOpens(DIALOG_WINDOW_CLASS, DIALOG_CAPTION, 1500); },
+                 [&] { host.plugin->config(); });
     return opened;
 }
 
