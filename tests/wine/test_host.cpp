@@ -66,11 +66,15 @@ LRESULT hostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
     return defaultProcedure(hwnd, message, wParam, lParam);
 }
 
-// The windows that the later subclass is on, and what it found on each.
+// The windows that the later subclass has been put on, and what it found
+// on each. An entry stays while its window lives: a procedure that was
+// above the subclass when it took itself down may still pass messages on
+// to it.
 struct Subclassed {
     HWND window;
     WNDPROC below;
     bool swallows;
+    bool on;
 };
 Subclassed subclassed[8];
 void (*laterSubclassWatch)(HWND, UINT, WPARAM, LPARAM) = nullptr;
@@ -242,12 +246,14 @@ void subclassOnTop(HWND window, bool swallows) {
             gone = Subclassed();
         }
     }
-    Subclassed *entry = subclassedEntry(nullptr);
-    if (subclassedEntry(window) != nullptr || entry == nullptr) {
+    Subclassed *entry = subclassedEntry(window);
+    entry = entry != nullptr ? entry : subclassedEntry(nullptr);
+    if (entry == nullptr || entry->on) {
         return;
     }
     entry->window = window;
     entry->swallows = swallows;
+    entry->on = true;
     entry->below = reinterpret_cast<WNDPROC>(
         IsWindowUnicode(window)
             ? SetWindowLongW(window, GWL_WNDPROC, reinterpret_cast<LONG>(laterSubclassW))
@@ -256,7 +262,7 @@ void subclassOnTop(HWND window, bool swallows) {
 
 void takeSubclassDown(HWND window) {
     Subclassed *entry = subclassedEntry(window);
-    if (entry == nullptr) {
+    if (entry == nullptr || !entry->on) {
         return;
     }
     const LONG below = reinterpret_cast<LONG>(entry->below);
@@ -265,7 +271,7 @@ void takeSubclassDown(HWND window) {
     } else {
         SetWindowLongA(window, GWL_WNDPROC, below);
     }
-    *entry = Subclassed();
+    entry->on = false;
 }
 
 void watchLaterSubclass(void (*seen)(HWND, UINT, WPARAM, LPARAM)) {
