@@ -34,13 +34,9 @@ void onTrayCall(DWORD operation) {
 } // namespace
 
 bool catchCallsOf(HMODULE module) {
-    const HMODULE loaded = run.host.module;
-    run.host.module = module;
     run.host.insideShell = onShellCall;
     run.host.insideTrayCall = onTrayCall;
-    const bool caught = catchShellCalls(run.host) && catchTrayCalls(run.host);
-    run.host.module = loaded;
-    return caught;
+    return catchShellCalls(run.host, module) && catchTrayCalls(run.host, module);
 }
 
 bool moduleLoaded() {

@@ -125,9 +125,8 @@ std::string hex(DWORD value) {
 }
 
 // Runs one test in a process of its own, its output into a file, and reads
-// what it reported.
-// Files of their own for each test: a process of the last one's rows may
-// still hold its files for a moment after it ended.
+// what it reported. Each test has files of its own: a process of the last
+// one's rows may still hold its files for a moment after it ended.
 TestRecord runOne(const std::string &name, size_t index) {
     TestRecord record = {name, FAILED, 0, "", "", ""};
     const std::wstring base = tempFolder() + L"zolmirak-tests-" +

@@ -156,8 +156,8 @@ TEST_F(HostFaults, a_second_copy_of_the_dll_stays_inactive_beside_the_first) {
     TestHost second;
     second.window = host.window;
     ASSERT_TRUE(loadPlugin(second, copyPath, false));
-    ASSERT_TRUE(catchShellCalls(second));
-    ASSERT_TRUE(catchShellCalls(host)); // both copies' searches go to this host's record
+    ASSERT_TRUE(catchShellCalls(host));
+    ASSERT_TRUE(catchShellCalls(host, second.module)); // both copies' searches go to this host
     EXPECT_EQ(second.plugin->init(), 0);
 
     size_t mark = host.openedUrls.size();

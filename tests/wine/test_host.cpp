@@ -173,15 +173,15 @@ bool replaceImport(HMODULE module, const char *function, ULONG_PTR standIn) {
 
 } // namespace
 
-bool catchShellCalls(TestHost &host) {
+bool catchShellCalls(TestHost &host, HMODULE module) {
     shellCallHost = &host;
-    return replaceImport(host.module, "ShellExecuteA",
+    return replaceImport(module != nullptr ? module : host.module, "ShellExecuteA",
                          reinterpret_cast<ULONG_PTR>(shellExecuteStandIn));
 }
 
-bool catchTrayCalls(TestHost &host) {
+bool catchTrayCalls(TestHost &host, HMODULE module) {
     trayCallHost = &host;
-    return replaceImport(host.module, "Shell_NotifyIconA",
+    return replaceImport(module != nullptr ? module : host.module, "Shell_NotifyIconA",
                          reinterpret_cast<ULONG_PTR>(notifyIconStandIn));
 }
 

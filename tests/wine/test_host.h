@@ -120,13 +120,15 @@ void unloadPlugin(TestHost &host); // FreeLibrary only: call quit first
 // replacing its import, as a test double of the shell: each URL goes into
 // host.openedUrls, and host.insideShell runs before the call returns, as a
 // message loop runs inside a shell that reaches the browser through DDE.
-// False if the module does not import the function.
-bool catchShellCalls(TestHost &host);
+// With module given, that module's calls (a second copy's) are caught
+// instead of host.module's; every caught call goes to the host of the last
+// catch. False if the module does not import the function.
+bool catchShellCalls(TestHost &host, HMODULE module = nullptr);
 
 // The same for Shell_NotifyIconA, which still reaches the shell: each call
 // goes into host.trayCalls, and host.insideTrayCall runs before it, as the
 // messages that other threads send are dispatched while the shell works.
-bool catchTrayCalls(TestHost &host);
+bool catchTrayCalls(TestHost &host, HMODULE module = nullptr);
 
 size_t countMessages(const TestHost &host, UINT message);
 size_t countRequests(const TestHost &host, LPARAM code);
