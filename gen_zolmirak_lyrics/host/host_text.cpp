@@ -22,10 +22,12 @@ ULONG_PTR readableBytesFrom(ULONG_PTR address) {
 
 } // namespace
 
+// A text of size - 1 characters still fits with its terminator: the
+// longest path Windows has, 259 characters, is whole in MAX_PATH bytes.
 HostText copyHostText(LRESULT answer, char *out, size_t size) {
     const ULONG_PTR text = static_cast<ULONG_PTR>(answer);
     ULONG_PTR readable = 0;
-    for (size_t copied = 0; copied + 1 < size; ++copied) {
+    for (size_t copied = 0; copied < size; ++copied) {
         if (readable == 0) {
             readable = readableBytesFrom(text + copied);
             if (readable == 0) {
@@ -41,4 +43,26 @@ HostText copyHostText(LRESULT answer, char *out, size_t size) {
     }
     out[size - 1] = '\0';
     return HOST_TEXT_CUT;
+}
+
+LRESULT hostTextFrom(LRESULT answer, char byte, size_t limit) {
+    const ULONG_PTR text = static_cast<ULONG_PTR>(answer);
+    ULONG_PTR readable = 0;
+    for (size_t looked = 0; looked < limit; ++looked) {
+        if (readable == 0) {
+            readable = readableBytesFrom(text + looked);
+            if (readable == 0) {
+                break;
+            }
+        }
+        --readable;
+        const char found = *reinterpret_cast<const char *>(text + looked);
+        if (found == byte) {
+            return static_cast<LRESULT>(text + looked);
+        }
+        if (found == '\0') {
+            break;
+        }
+    }
+    return answer;
 }

@@ -17,4 +17,9 @@ enum HostText {
 // always terminated, and empty for HOST_TEXT_NONE.
 HostText copyHostText(LRESULT answer, char *out, size_t size);
 
+// The address of the first byte of that value in the host's text at answer,
+// looked for up to the terminator, as far as the text is readable and no
+// further than limit bytes; the answer itself where there is none.
+LRESULT hostTextFrom(LRESULT answer, char byte, size_t limit);
+
 #endif

@@ -42,8 +42,12 @@ void onIconEventOrCommand(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 // A command searches only from a menu or an accelerator: a control's
 // notification (lParam its window) that happens to carry one of the ids,
 // such as an edit box of the player's whose text changes, only goes on to
-// the host.
-void onMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+// the host. The host may destroy its window inside the search, the menu or
+// the icon's refresh, at a message they dispatch: a procedure that freed
+// its window's data at WM_NCDESTROY must not get this message after it.
+// So false once the window is gone.
+bool onMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    const unsigned windowEnds = pluginState.windowEnds;
     switch (message) {
     case WM_COMMAND:
         if (lParam == 0) {
@@ -60,6 +64,7 @@ void onMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         }
         break;
     }
+    return windowEnds == pluginState.windowEnds;
 }
 
 WNDPROC windowProcedure() {
@@ -77,6 +82,15 @@ WNDPROC setWindowProcedure(WNDPROC procedure) {
                                          : SetWindowLongA(window, GWL_WNDPROC, value));
 }
 
+// The hook's window is gone, and its chain with it: the hook holds no
+// window any more, whatever window Windows later gives the same handle.
+void forgetEndedWindow(HWND hwnd) {
+    ++pluginState.windowEnds;
+    if (hwnd == pluginState.hookedWindow) {
+        pluginState.hookedWindow = nullptr;
+    }
+}
+
 } // namespace
 
 // A hook that an earlier quit had to leave below another subclass stays in
@@ -87,7 +101,9 @@ WNDPROC setWindowProcedure(WNDPROC procedure) {
 // it out when it took itself down; and a second hook on top of one still in
 // the chain would call itself. So the kept hook serves the window again
 // where messages still reach it, and the plug-in stays deaf to the window
-// where they no longer do. Once the window is gone, its chain is too.
+// where they no longer do. Once the window is gone, its chain is too; the
+// hook learns it at the window's WM_NCDESTROY, and from IsWindow where a
+// subclass above it kept that message from it.
 void forgetHookOutsideChain() {
     if (pluginState.hookedWindow != nullptr && !IsWindow(pluginState.hookedWindow)) {
         pluginState.hookedWindow = nullptr;
@@ -112,6 +128,7 @@ void installMainWindowHook() {
         return;
     }
     pluginState.prevWndProc = previous;
+    holdOwnModule();
 }
 
 // The previous procedure can only be put back while the hook is still the
@@ -139,12 +156,14 @@ void removeMainWindowHook() {
 LRESULT CALLBACK mainWindowHook(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     WNDPROC next = pluginState.prevWndProc;
     ++pluginState.activeFrames;
-    if (pluginState.stage == STAGE_RUNNING) {
-        onMessage(hwnd, message, wParam, lParam);
+    LRESULT result = 0;
+    if (pluginState.stage != STAGE_RUNNING || onMessage(hwnd, message, wParam, lParam)) {
+        result = pluginState.unicodeWindow ? CallWindowProcW(next, hwnd, message, wParam, lParam)
+                                           : CallWindowProcA(next, hwnd, message, wParam, lParam);
     }
-    LRESULT result = pluginState.unicodeWindow
-                         ? CallWindowProcW(next, hwnd, message, wParam, lParam)
-                         : CallWindowProcA(next, hwnd, message, wParam, lParam);
+    if (message == WM_NCDESTROY) {
+        forgetEndedWindow(hwnd);
+    }
     --pluginState.activeFrames;
     return result;
 }

@@ -11,6 +11,17 @@ extern "C" IMAGE_DOS_HEADER __ImageBase; // the linker's name for the module's f
 
 namespace {
 
+// Given back only inside init and quit, while the host holds the module
+// itself: from any other frame of the module's, a host that has freed it
+// already would have it unloaded under the code the call returns to.
+void giveBackOwnModule() {
+    if (pluginState.ownReference && pluginState.hookedWindow == nullptr &&
+        pluginState.iconRetryTimer == 0) {
+        pluginState.ownReference = false;
+        FreeLibrary(ownModule());
+    }
+}
+
 // A player loads every plug-in file of its kind, and a second copy of the
 // DLL under another name would show a second icon, open every search twice
 // and save the setting over the first one's. The first copy to start on a
@@ -62,6 +73,7 @@ int pluginInit() {
         refreshTrayIcon();
     }
     --pluginState.activeFrames;
+    giveBackOwnModule();
     return 0;
 }
 
@@ -77,9 +89,11 @@ void keepModuleLoaded() {
 // host's procedure the host quits (on WM_CLOSE, WM_ENDSESSION, its Exit
 // command), init waiting for the host's answer, or the menu's, the dialog's
 // or the shell's message loop, which are ended here but return only later.
-// Nor while the hook stays in the window's chain below another subclass.
+// Nor while the hook stays in the window's chain below another subclass,
+// or the icon's retry timer could not be stopped (quit from another thread).
 void keepLoadedWhileNeeded() {
-    if (pluginState.activeFrames > 0 || pluginState.hookedWindow != nullptr) {
+    if (pluginState.activeFrames > 0 || pluginState.hookedWindow != nullptr ||
+        pluginState.iconRetryTimer != 0) {
         keepModuleLoaded();
     }
 }
@@ -122,6 +136,7 @@ void pluginQuit() {
     stopPlugin();
     --pluginState.activeFrames;
     keepLoadedWhileNeeded();
+    giveBackOwnModule();
 }
 
 } // namespace
@@ -135,6 +150,14 @@ PluginState pluginState;
 
 HINSTANCE ownModule() {
     return reinterpret_cast<HINSTANCE>(&__ImageBase);
+}
+
+void holdOwnModule() {
+    HMODULE self;
+    if (!pluginState.ownReference) {
+        pluginState.ownReference = GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS,
+                                                      reinterpret_cast<LPCSTR>(&plugin), &self);
+    }
 }
 
 // All start-up work waits for init: the host has not yet filled the record.

@@ -24,7 +24,7 @@ void deleteTrayIcon() {
     Shell_NotifyIconA(NIM_DELETE, &data);
 }
 
-void addTrayIcon() {
+bool addTrayIcon() {
     NOTIFYICONDATAA data = {};
     data.cbSize = NOTIFYICONDATAA_V1_SIZE;
     data.hWnd = pluginState.mainWindow;
@@ -34,21 +34,62 @@ void addTrayIcon() {
     data.hIcon = pluginState.trayIcon;
     static_assert(sizeof TRAY_TIP <= sizeof data.szTip);
     memcpy(data.szTip, TRAY_TIP, sizeof TRAY_TIP);
-    Shell_NotifyIconA(NIM_ADD, &data);
+    return Shell_NotifyIconA(NIM_ADD, &data) != FALSE;
+}
+
+// A shell refuses an icon while its taskbar is not ready (a player started
+// at logon) or when it does not answer in time (a busy shell, whose every
+// refusal has already kept the player waiting): a few more tries, a second
+// apart. A thread timer, since a window's timer could take the id of one of
+// the player's own.
+const UINT ICON_RETRY_INTERVAL = 1000; // milliseconds
+const int ICON_RETRIES = 5;
+
+void stopIconRetries() {
+    if (pluginState.iconRetryTimer != 0 && KillTimer(nullptr, pluginState.iconRetryTimer)) {
+        pluginState.iconRetryTimer = 0;
+    }
+}
+
+void CALLBACK retryTrayIcon(HWND, UINT, UINT_PTR, DWORD) {
+    ++pluginState.activeFrames;
+    if (pluginState.stage == STAGE_RUNNING && pluginState.iconRetriesLeft > 0) {
+        --pluginState.iconRetriesLeft;
+        refreshTrayIcon();
+    } else {
+        stopIconRetries();
+    }
+    --pluginState.activeFrames;
+}
+
+// Only while running: a refusal that comes back to a quit that happened
+// inside the shell's call has nothing to show.
+void retryIconLater() {
+    if (pluginState.iconRetryTimer == 0 && pluginState.stage == STAGE_RUNNING) {
+        pluginState.iconRetriesLeft = ICON_RETRIES;
+        pluginState.iconRetryTimer = SetTimer(nullptr, 0, ICON_RETRY_INTERVAL, retryTrayIcon);
+        holdOwnModule();
+    }
 }
 
 } // namespace
 
-// Deleting first, every time, keeps exactly one icon however often this runs.
+// Deleting first, every time, keeps exactly one icon however often this
+// runs, and a refused add that in truth reached the shell shows one too.
 void refreshTrayIcon() {
     deleteTrayIcon();
     if (pluginState.enabled == 0) {
+        stopIconRetries();
         return;
     }
     if (pluginState.trayIcon == nullptr) {
         pluginState.trayIcon = LoadIconA(ownModule(), MAKEINTRESOURCEA(IDI_TRAY));
     }
-    addTrayIcon();
+    if (addTrayIcon()) {
+        stopIconRetries();
+    } else {
+        retryIconLater();
+    }
 }
 
 void showTrayMenu(HWND hwnd) {

@@ -7,15 +7,26 @@
 
 #include <shellapi.h>
 
-// The title is copied, as far as the URL could use it, from where the host
-// answered: an answer may be no address at all, or text that runs into a
-// page that cannot be read. A title that cannot be read (an empty playlist,
-// say) counts as an empty one: the site searches then show the lyrics
-// site's own results. A hyphen past what is copied is not looked for.
+namespace {
+
+// Far longer than any title a player shows, and short enough to look
+// through at every search.
+const size_t LONGEST_TITLE = 0x10000;
+
+} // namespace
+
+// The title is read only where it is readable: an answer may be no address
+// at all, or text that runs into a page that cannot be read. A title that
+// cannot be read (an empty playlist, say) counts as an empty one: the site
+// searches then show the lyrics site's own results. The first hyphen may
+// lie past what the URL can hold, behind a long artist's name, so it is
+// looked for in the whole title; the copy, as far as the URL could use it,
+// starts there.
 void runSearch(HWND hwnd, unsigned short commandId) {
     LRESULT index = SendMessageA(hwnd, WM_WA_IPC, 0, IPC_GETLISTPOS);
     LRESULT answer = SendMessageA(hwnd, WM_WA_IPC, index, IPC_GETPLAYLISTTITLE);
-    copyHostText(answer, pluginState.title, sizeof pluginState.title);
+    copyHostText(hostTextFrom(answer, '-', LONGEST_TITLE), pluginState.title,
+                 sizeof pluginState.title);
     const char *query = queryTextOf(pluginState.title);
     if (pluginState.enabled == 0) {
         return;

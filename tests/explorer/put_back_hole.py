@@ -107,8 +107,8 @@ HOLES = {
          "    ++pluginState.activeFrames;\n    pluginState.mainWindow",
          "    pluginState.mainWindow"),
         ("host/plugin.cpp",
-         "    --pluginState.activeFrames;\n    return 0;\n",
-         "    return 0;\n"),
+         "    --pluginState.activeFrames;\n    giveBackOwnModule();\n",
+         "    giveBackOwnModule();\n"),
         ("host/plugin.cpp",
          "    if (pluginState.stage == STAGE_STARTING) {\n"
          "        pluginState.enabled = 0;\n"
@@ -117,6 +117,45 @@ HOLES = {
          "        return;\n",
          "    if (pluginState.stage == STAGE_STARTING) {\n"
          "        return;\n"),
+    ],
+    # The hook holds no reference to its module, and a host that frees it
+    # without quit has it unloaded under the hook.
+    "freed-without-quit": [
+        ("host/main_window_hook.cpp",
+         "    pluginState.prevWndProc = previous;\n    holdOwnModule();\n",
+         "    pluginState.prevWndProc = previous;\n"),
+    ],
+    # A message is passed on to the host's procedure after its window's
+    # WM_NCDESTROY, when the host destroyed it inside the search or the menu.
+    "passed-on-after-window-end": [
+        ("host/main_window_hook.cpp",
+         "    return windowEnds == pluginState.windowEnds;\n",
+         "    return windowEnds == pluginState.windowEnds || hwnd != nullptr;\n"),
+    ],
+    # The hooked window is not forgotten at its end, and a new window with
+    # its handle is taken for it.
+    "ended-window-kept": [
+        ("host/main_window_hook.cpp",
+         "    if (hwnd == pluginState.hookedWindow) {\n        pluginState.hookedWindow = nullptr;\n",
+         "    if (hwnd == nullptr) {\n        pluginState.hookedWindow = nullptr;\n"),
+    ],
+    # The first hyphen is looked for only in what fits the title's copy.
+    "hyphen-within-the-copy": [
+        ("search/run_search.cpp",
+         "hostTextFrom(answer, '-', LONGEST_TITLE)",
+         "hostTextFrom(answer, '-', LONGEST_TITLE * 0)"),
+    ],
+    # An icon that the shell refused is never tried again.
+    "refused-icon-left": [
+        ("host/tray_icon.cpp",
+         "    if (pluginState.iconRetryTimer == 0 && pluginState.stage == STAGE_RUNNING) {\n",
+         "    if (pluginState.iconRetryTimer == 0 && pluginState.stage == STAGE_STOPPING) {\n"),
+    ],
+    # A settings path of 259 characters counts as cut.
+    "longest-path-cut": [
+        ("host/host_text.cpp",
+         "    for (size_t copied = 0; copied < size; ++copied) {\n",
+         "    for (size_t copied = 0; copied + 1 < size; ++copied) {\n"),
     ],
 }
 

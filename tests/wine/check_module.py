@@ -19,10 +19,13 @@ SCN_MEM_EXECUTE = 0x20000000
 SCN_MEM_WRITE = 0x80000000
 
 # 12.5 KiB of code, data and the dialog and icon, one more 512-byte sector
-# for the version resource that Windows shows in the file's Properties, and
-# one for reading the host's answers only where they can be read and for
-# keeping a second copy of the DLL from serving the same window.
-SIZE_LIMIT = 13312
+# for the version resource that Windows shows in the file's Properties, one
+# for reading the host's answers only where they can be read and for keeping
+# a second copy of the DLL from serving the same window, and one for a host
+# that tears down out of order (the module's own reference, the window's
+# end seen by the hook), the first hyphen of a long title and a refused icon
+# tried again.
+SIZE_LIMIT = 13824
 
 
 class Module:

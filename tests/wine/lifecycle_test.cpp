@@ -159,3 +159,66 @@ TEST_F(Lifecycle, init_and_quit_in_any_order_keep_the_host_and_the_setting_sound
         }
     });
 }
+
+// Windows gives a destroyed window's handle to a new window in time (after
+// 65,533 windows in a 64-bit Wine prefix). The plug-in forgets its window at
+// that window's end, so a quit whose record names the new window lets the
+// module go, and an init for it serves it.
+TEST_F(Lifecycle, a_new_window_with_a_destroyed_ones_handle_is_served_after_quit) {
+    runEachRowInItsOwnProcess(1, [&](size_t) {
+        setStoredEnabled("1");
+        start();
+        const HWND old = host.window;
+        DestroyWindow(old);
+        host.window = nullptr;
+        // Windows and menus take their handles from one table, and a menu is
+        // made far quicker than a window. A handle's place in the table is its
+        // low word, and each new object there has the next number, 1 to 0xFFFE,
+        // in the high word (so Wine makes them); a freed place is the next one
+        // taken. Menus take the old window's place until one more would have
+        // its handle, and the new window does. Where something else frees a
+        // place meanwhile, menus are held until they have the old one again.
+        const DWORD oldValue = DWORD(reinterpret_cast<DWORD_PTR>(old));
+        const DWORD before = HIWORD(oldValue) == 1 ? 0xFFFE : HIWORD(oldValue) - 1;
+        const ULONGLONG began = GetTickCount64();
+        size_t made = 0;
+        std::vector<HMENU> held;
+        while (made < 100000 && held.size() < 1000) {
+            HMENU menu = CreatePopupMenu();
+            ASSERT_NE(menu, nullptr);
+            ++made;
+            const DWORD value = DWORD(reinterpret_cast<DWORD_PTR>(menu));
+            if (LOWORD(value) != LOWORD(oldValue)) {
+                held.push_back(menu);
+                continue;
+            }
+            for (HMENU other : held) {
+                DestroyMenu(other);
+            }
+            held.clear();
+            DestroyMenu(menu);
+            if (HIWORD(value) == before) {
+                break;
+            }
+        }
+        for (HMENU other : held) {
+            DestroyMenu(other);
+        }
+        ASSERT_TRUE(createHostWindow(host));
+        const double seconds = (GetTickCount64() - began) / 1000.0;
+        if (host.window != old) {
+            GTEST_SKIP() << "this Windows gave a new window another handle, after " << made
+                         << " menus in " << seconds << " s";
+        }
+        std::printf("the handle came back after %zu menus, in %.1f s\n", made, seconds);
+        host.plugin->hwndParent = host.window;
+        quit();
+        unloadPlugin(host);
+        EXPECT_EQ(GetModuleHandleA(MODULE_NAME), nullptr) << "kept loaded for a window it forgot";
+        ASSERT_TRUE(loadPlugin(host, pluginDllPath()));
+        ASSERT_TRUE(catchShellCalls(host));
+        EXPECT_TRUE(iconShown());
+        trayEvent(WM_LBUTTONDOWN);
+        EXPECT_EQ(host.openedUrls.size(), 1u) << "the new window is not served";
+    });
+}

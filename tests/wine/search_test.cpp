@@ -137,3 +137,28 @@ TEST_F(SearchCommands, a_long_title_opens_a_url_cut_to_what_this_shell_takes) {
     }
     EXPECT_EQ(SendMessageA(host.window, HOST_ECHO_MESSAGE, 0, 0), HOST_ECHO_RESULT);
 }
+
+// A long artist's name can put the first hyphen past what a URL holds: it
+// is looked for in the whole title, as far as a title can reach (64 KiB).
+// Past that, or without one, the title is searched whole, cut to fit.
+TEST_F(SearchCommands, the_song_follows_the_first_hyphen_however_far_into_the_title_it_is) {
+    struct Row {
+        size_t artist; // letters before the hyphen
+        bool found;    // the song is what is searched
+    };
+    const Row rows[] = {{2045, true},  {2046, true},  {2047, true},   {3000, true},
+                        {60000, true}, {65534, true}, {65536, false}, {70000, false}};
+    setStoredEnabled("1");
+    start();
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.artist);
+        host.script.title = std::string(row.artist, 'a') + " - Song - Live";
+        const std::string expected =
+            row.found ? expectedUrl(ID_ALL_GOOGLE, host.script.title.c_str())
+                      : expectedUrl(ID_ALL_GOOGLE, std::string(row.artist, 'a').c_str());
+        ASSERT_EQ(expected.find("Song") != std::string::npos, row.found);
+        size_t mark = host.openedUrls.size();
+        command(ID_ALL_GOOGLE);
+        EXPECT_EQ(openedSince(mark), std::vector<std::string>{expected});
+    }
+}

@@ -38,15 +38,43 @@ LRESULT answerRequest(TestHost &host, WPARAM wParam, LPARAM code) {
     return 0;
 }
 
+// The host's windows that have had their WM_NCDESTROY, and whose host
+// watches what still comes for them. While a window of the host's is made,
+// a handle that an ended one had is a new window's.
+struct EndedWindow {
+    HWND window;
+    TestHost *host;
+};
+EndedWindow endedWindows[16];
+size_t nextEnded = 0;
+bool makingHostWindow = false;
+
+TestHost *hostOfEndedWindow(HWND hwnd) {
+    for (const EndedWindow &ended : endedWindows) {
+        if (ended.window == hwnd && ended.host != nullptr && !makingHostWindow) {
+            return ended.host;
+        }
+    }
+    return nullptr;
+}
+
 // What the host does with a message; the rest goes to defaultProcedure,
 // DefWindowProc of the window's own kind.
 LRESULT hostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
                     WNDPROC defaultProcedure) {
     TestHost *host = reinterpret_cast<TestHost *>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
     if (host == nullptr) {
+        if (TestHost *ended = hostOfEndedWindow(hwnd)) {
+            ended->afterEnd.push_back({message, wParam, lParam});
+            return 0;
+        }
         return defaultProcedure(hwnd, message, wParam, lParam);
     }
     host->messages.push_back({message, wParam, lParam});
+    if (message == WM_NCDESTROY) {
+        endedWindows[nextEnded] = {hwnd, host};
+        nextEnded = (nextEnded + 1) % std::size(endedWindows);
+    }
     LRESULT answer = 0;
     if (host->firstLook && host->firstLook(hwnd, message, wParam, lParam, &answer)) {
         return answer;
@@ -155,6 +183,10 @@ BOOL WINAPI notifyIconStandIn(DWORD operation, PNOTIFYICONDATAA data) {
     host->trayCalls.push_back({operation, data->hIcon});
     if (host->insideTrayCall) {
         host->insideTrayCall(operation);
+    }
+    if (operation == NIM_ADD && host->refusedAdds > 0) {
+        --host->refusedAdds;
+        return FALSE;
     }
     return Shell_NotifyIconA(operation, data);
 }
@@ -278,8 +310,15 @@ void watchLaterSubclass(void (*seen)(HWND, UINT, WPARAM, LPARAM)) {
     laterSubclassWatch = seen;
 }
 
+TestHost::~TestHost() {
+    for (EndedWindow &ended : endedWindows) {
+        ended = ended.host == this ? EndedWindow() : ended;
+    }
+}
+
 bool createHostWindow(TestHost &host, bool unicode, int show) {
     HINSTANCE instance = GetModuleHandleA(nullptr);
+    makingHostWindow = true;
     // Registering fails harmlessly when the class is there already.
     if (unicode) {
         WNDCLASSW windowClass = {};
@@ -302,6 +341,7 @@ bool createHostWindow(TestHost &host, bool unicode, int show) {
         host.window = CreateWindowA(HOST_WINDOW_CLASS, "Test player", WS_OVERLAPPEDWINDOW, 40, 40,
                                     320, 120, nullptr, nullptr, instance, nullptr);
     }
+    makingHostWindow = false;
     if (host.window == nullptr) {
         return false;
     }
@@ -497,4 +537,27 @@ void pumpMessages() {
         TranslateMessage(&msg);
         DispatchMessageA(&msg);
     }
+}
+
+bool pumpMessagesUntil(const std::function<bool()> &done, DWORD timeoutMs) {
+    const ULONGLONG start = GetTickCount64();
+    for (;;) {
+        pumpMessages();
+        if (done()) {
+            return true;
+        }
+        const ULONGLONG waited = GetTickCount64() - start;
+        if (waited >= timeoutMs) {
+            return false;
+        }
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, DWORD(timeoutMs - waited), QS_ALLINPUT);
+    }
+}
+
+size_t countTrayCalls(const TestHost &host, DWORD operation) {
+    size_t count = 0;
+    for (const TrayCall &call : host.trayCalls) {
+        count += call.operation == operation;
+    }
+    return count;
 }

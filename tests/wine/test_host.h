@@ -55,10 +55,19 @@ struct TestHost {
     std::function<void(LPARAM code)> insideRequest; // run inside each request, before the answer
     std::vector<TrayCall> trayCalls;                // what the plug-in asked the shell, once caught
     std::function<void(DWORD operation)> insideTrayCall; // run inside each, before the shell
-    char sharedAnswer[4096] = "";                        // the one buffer of script.oneBuffer
+    int refusedAdds = 0; // of the next NIM_ADDs, refused without the shell, as a shell does
+                         // whose taskbar is not ready or that does not answer in time
+    // What reached the host's procedure for a window of the host's after that
+    // window's WM_NCDESTROY, where a player has freed the window's data.
+    std::vector<RecordedMessage> afterEnd;
+    char sharedAnswer[4096] = ""; // the one buffer of script.oneBuffer
     // Sees each message of the host's windows first, once it is recorded;
     // true: its answer is the host's, and the host does nothing more with it.
     std::function<bool(HWND, UINT, WPARAM, LPARAM, LRESULT *answer)> firstLook;
+
+    TestHost() = default;
+    TestHost(const TestHost &) = delete;
+    ~TestHost(); // its ended windows are no longer watched
 };
 
 // The host's own window procedures, as the plug-in finds them: one for an
@@ -181,5 +190,12 @@ void removeTrayIcon(HWND owner, UINT id);
 
 // Runs each queued message of this thread, so posted input takes effect.
 void pumpMessages();
+
+// Runs this thread's messages, its timers' among them, as they come until
+// done() holds; false if it still does not after timeoutMs.
+bool pumpMessagesUntil(const std::function<bool()> &done, DWORD timeoutMs);
+
+// How many calls of that operation the plug-in made, once caught.
+size_t countTrayCalls(const TestHost &host, DWORD operation);
 
 #endif

@@ -198,3 +198,115 @@ TEST_F(Unload, quit_and_unload_inside_quits_own_shell_call_leave_the_host_runnin
         EXPECT_EQ(SendMessageA(host.window, HOST_ECHO_MESSAGE, 0, 0), HOST_ECHO_RESULT);
     });
 }
+
+// A player that frees the plug-in without quit (a fault of its own, or a
+// shutdown that skips its plug-ins) leaves the hook in its window's chain,
+// or the icon's retry timer running: the module stays, and the window works.
+// Loaded again, quit and freed, it goes.
+TEST_F(Unload, freed_without_quit_the_module_stays_while_its_hook_or_timer_may_run) {
+    struct Row {
+        const char *name;
+        int refusedAdds; // the shell's, so that the icon's retry timer runs
+    };
+    const Row rows[] = {{"with the hook in the chain", 0},
+                        {"and the icon's retry timer running", 99}};
+    runEachRowInItsOwnProcess(std::size(rows), [&](size_t i) {
+        const Row &row = rows[i];
+        SCOPED_TRACE(row.name);
+        setStoredEnabled("1");
+        ASSERT_TRUE(loadPlugin(host, pluginDllPath(), false));
+        ASSERT_TRUE(catchShellCalls(host));
+        ASSERT_TRUE(catchTrayCalls(host));
+        host.refusedAdds = row.refusedAdds;
+        host.plugin->init();
+        const HMODULE module = host.module;
+        unloadPlugin(host);
+        ASSERT_NE(GetModuleHandleA(MODULE_NAME), nullptr) << "freed with its hook or timer on";
+        EXPECT_EQ(SendMessageA(host.window, HOST_ECHO_MESSAGE, 0, 0), HOST_ECHO_RESULT);
+        if (row.refusedAdds == 0) {
+            EXPECT_TRUE(iconShown());
+            trayEvent(WM_LBUTTONDOWN);
+            EXPECT_EQ(host.openedUrls.size(), 1u) << "the plug-in stopped at FreeLibrary";
+        }
+        if (row.refusedAdds != 0) {
+            EXPECT_TRUE(pumpMessagesUntil([&] { return countTrayCalls(host, NIM_ADD) >= 2; }, 5000))
+                << "the timer did not try the icon again";
+        }
+        // The player loads it again and ends as players do.
+        ASSERT_TRUE(loadPlugin(host, pluginDllPath(), false));
+        EXPECT_EQ(host.module, module);
+        host.plugin->quit();
+        quitCalled = true;
+        unloadPlugin(host);
+        EXPECT_EQ(GetModuleHandleA(MODULE_NAME), nullptr) << "quit did not give its reference back";
+        EXPECT_EQ(storedEnabled(iniPath), "1");
+        EXPECT_EQ(SendMessageA(host.window, HOST_ECHO_MESSAGE, 0, 0), HOST_ECHO_RESULT);
+    });
+}
+
+// A player that closes, or a log-off, may destroy the main window inside
+// the plug-in's calls that dispatch messages: the shell's, the requests'
+// answers, the menu's loop. A player frees its window's data at
+// WM_NCDESTROY: nothing may reach its procedure for that window afterwards.
+TEST_F(Unload, a_main_window_destroyed_inside_a_search_or_the_menu_gets_nothing_after_its_end) {
+    enum Where { IN_SHELL, IN_TITLE_REQUEST, IN_POSITION_REQUEST, IN_MENU };
+    struct Row {
+        const char *name;
+        Where where;
+    };
+    const Row rows[] = {{"inside the shell's call", IN_SHELL},
+                        {"inside the title request", IN_TITLE_REQUEST},
+                        {"inside a command's position request", IN_POSITION_REQUEST},
+                        {"while the menu is open", IN_MENU}};
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        if (host.window == nullptr) {
+            ASSERT_TRUE(createHostWindow(host));
+        }
+        host.messages.clear();
+        host.afterEnd.clear();
+        setStoredEnabled("1");
+        start();
+        auto destroy = [&] {
+            DestroyWindow(host.window);
+            host.window = nullptr;
+        };
+        host.insideShell = row.where == IN_SHELL ? std::function<void()>(destroy) : nullptr;
+        host.insideRequest = [&](LPARAM code) {
+            if ((row.where == IN_TITLE_REQUEST && code == IPC_GETPLAYLISTTITLE) ||
+                (row.where == IN_POSITION_REQUEST && code == IPC_GETLISTPOS)) {
+                destroy();
+            }
+        };
+        host.action = destroy;
+        HWND window = host.window;
+        if (row.where == IN_MENU) {
+            bool menuOpened = false;
+            runAlongside(
+                [&] {
+                    menuOpened = waitForMenuLoop() != nullptr;
+                    PostMessageA(window, HOST_ACTION_MESSAGE, 0, 0);
+                    waitForNoWindow(MENU_WINDOW_CLASS, nullptr, 5000);
+                },
+                [&] { SendMessageA(window, WM_TRAY_NOTIFY, TRAY_ICON_UID, WM_RBUTTONDOWN); });
+            EXPECT_TRUE(menuOpened);
+        } else if (row.where == IN_POSITION_REQUEST) {
+            SendMessageA(window, WM_COMMAND, ID_ALL_GOOGLE, 0);
+        } else {
+            SendMessageA(window, WM_TRAY_NOTIFY, TRAY_ICON_UID, WM_LBUTTONDOWN);
+        }
+        pumpMessages();
+        host.insideShell = nullptr;
+        host.insideRequest = nullptr;
+        host.action = nullptr;
+        ASSERT_EQ(host.window, nullptr) << "the host never destroyed its window";
+        EXPECT_EQ(countMessages(host, WM_NCDESTROY), 1u);
+        EXPECT_TRUE(host.afterEnd.empty())
+            << "message " << host.afterEnd.front().message << " reached the host's procedure "
+            << "after WM_NCDESTROY, of " << host.afterEnd.size();
+        // The window's end let the hook go: quit and FreeLibrary unload.
+        quit();
+        unloadPlugin(host);
+        EXPECT_EQ(GetModuleHandleA(MODULE_NAME), nullptr);
+    }
+}

@@ -47,6 +47,50 @@ TEST_F(MainWindow, a_new_taskbar_gets_the_icon_back_only_while_enabled) {
     }
 }
 
+// A shell refuses an icon while its taskbar is not ready, or when it does
+// not answer in time: the plug-in tries again, a few times, a second apart,
+// and no more once it has quit. Every try deletes first, so one icon at most.
+TEST_F(MainWindow, a_refused_icon_is_tried_again_a_few_times_until_quit) {
+    struct Row {
+        const char *name;
+        int refused;
+        bool quitAtOnce;
+        bool shown; // in the end
+        size_t adds;
+    };
+    const Row rows[] = {{"refused twice", 2, false, true, 3},
+                        {"refused every time", 99, false, false, 6},
+                        {"refused, then quit", 99, true, false, 1}};
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        setStoredEnabled("1");
+        host.trayCalls.clear();
+        ASSERT_TRUE(loadPlugin(host, pluginDllPath(), false));
+        ASSERT_TRUE(catchShellCalls(host));
+        ASSERT_TRUE(catchTrayCalls(host));
+        host.refusedAdds = row.refused;
+        host.plugin->init();
+        EXPECT_FALSE(iconShown());
+        if (row.quitAtOnce) {
+            quit();
+        }
+        pumpMessagesUntil([&] { return countTrayCalls(host, NIM_ADD) >= row.adds; }, 10000);
+        // What it tries no more: a try comes a second after the last.
+        pumpMessagesUntil([] { return false; }, 1500);
+        EXPECT_EQ(countTrayCalls(host, NIM_ADD), row.adds);
+        EXPECT_EQ(iconShown(), row.shown);
+        EXPECT_EQ(countTrayCalls(host, NIM_DELETE), countTrayCalls(host, NIM_ADD) + row.quitAtOnce)
+            << "a try that did not delete first";
+        if (!row.quitAtOnce) {
+            quit();
+        }
+        EXPECT_FALSE(iconShown());
+        unloadPlugin(host);
+        EXPECT_EQ(GetModuleHandleA(MODULE_NAME), nullptr) << "its retry timer kept it loaded";
+        host.refusedAdds = 0;
+    }
+}
+
 class MainWindowKind : public PluginTest, public ::testing::WithParamInterface<bool> {};
 
 // Subclassed with the wrong kind of call, a Unicode window has its text
