@@ -43,28 +43,30 @@ void onIconEventOrCommand(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 // notification (lParam its window) that happens to carry one of the ids,
 // such as an edit box of the player's whose text changes, only goes on to
 // the host. The host may destroy its window inside the search, the menu or
-// the icon's refresh, at a message they dispatch: a procedure that freed
-// its window's data at WM_NCDESTROY must not get this message after it.
-// So false once the window is gone.
+// the icon's refresh, at a message they dispatch, and a quit there may have
+// taken the hook out of the chain before the window's end came. A procedure
+// that freed its window's data at WM_NCDESTROY must not get this message
+// after it: so false once the window is gone.
 bool onMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    const unsigned windowEnds = pluginState.windowEnds;
     switch (message) {
     case WM_COMMAND:
-        if (lParam == 0) {
-            onIconEventOrCommand(hwnd, message, wParam, lParam);
+        if (lParam != 0) {
+            return true;
         }
+        onIconEventOrCommand(hwnd, message, wParam, lParam);
         break;
     case WM_TRAY_NOTIFY:
         onIconEventOrCommand(hwnd, message, wParam, lParam);
         break;
     default:
         // A new taskbar has lost every icon; no registered message is 0.
-        if (message == pluginState.taskbarCreatedMessage && message != 0) {
-            refreshTrayIcon();
+        if (message != pluginState.taskbarCreatedMessage || message == 0) {
+            return true;
         }
+        refreshTrayIcon();
         break;
     }
-    return windowEnds == pluginState.windowEnds;
+    return IsWindow(hwnd) != FALSE;
 }
 
 WNDPROC windowProcedure() {
@@ -85,7 +87,6 @@ WNDPROC setWindowProcedure(WNDPROC procedure) {
 // The hook's window is gone, and its chain with it: the hook holds no
 // window any more, whatever window Windows later gives the same handle.
 void forgetEndedWindow(HWND hwnd) {
-    ++pluginState.windowEnds;
     if (hwnd == pluginState.hookedWindow) {
         pluginState.hookedWindow = nullptr;
     }

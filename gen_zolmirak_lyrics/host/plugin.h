@@ -20,8 +20,6 @@ struct PluginState {
     HWND mainWindow;         // The window init started on: the icon's, the dialog's owner.
     HWND hookedWindow;       // The window whose chain holds the hook; null while in none.
     WNDPROC prevWndProc;     // What the hook passes messages to, kept once it is out of a chain.
-    unsigned windowEnds;     // How many windows has the hook seen destroyed? A frame that sees
-                             // it change owes its window nothing more.
     bool unicodeWindow;      // Is the hooked window a Unicode one, to be called as such?
     int activeFrames;        // How many calls into the module are on the stack? Quit pins it then.
     bool handlingEvent;      // Is an icon event or command being handled further up the stack?

@@ -69,6 +69,11 @@ bool firstLook(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT *a
         injectQuit();
     } else if (run.injection.armed && initAtOf(*run.step.action) == run.step.messages) {
         injectInit();
+    } else if (run.injection.armed && destroyAtOf(*run.step.action) == run.step.messages) {
+        // A player frees its window's data at WM_NCDESTROY: the host's
+        // stand-in notes what still comes for the window after it.
+        run.injection.windowDestroyed = true;
+        destroyWindow(w);
     }
     const uint16_t serial = serialOf(message, wParam, lParam);
     if (serial != 0) {
@@ -130,6 +135,7 @@ void setTitle(const Action &action) {
     switch (action.arg % TITLE_KINDS) {
     case TITLE_SHORT:
     case TITLE_LONG:
+    case TITLE_HUGE:
         script.titleAnswer.reset();
         break;
     case TITLE_RESERVED:
@@ -204,6 +210,13 @@ void sendTagged(int w, UINT message, WPARAM wParam, LPARAM lParam) {
     const bool otherExpected = run.model.otherReached(w);
     const bool hostExpected = message < 0xC000 || run.model.hostReachedByRegistered(w);
     const LRESULT result = SendMessageA(run.windows[w], message, wParam, lParam);
+    if (!run.model.alive(w)) {
+        // Destroyed inside: the message may have reached the host before.
+        if (run.tags.hostSeen[serial] > 1) {
+            fail("a message reached the host's procedure twice");
+        }
+        return;
+    }
     const std::string name = message == WM_TRAY_NOTIFY ? "an icon event"
                              : message == WM_COMMAND   ? "a command"
                                                        : "a message";

@@ -245,11 +245,13 @@ int main(int argc, char **argv) {
     HWND keepDesktop = keepDesktopOpen();
     const DWORD started = GetTickCount();
     unsigned long ran = 0;
+    Coverage coverage;
     for (; ran < sequences; ++ran) {
         if (seconds != 0 && GetTickCount() - started >= seconds * 1000) {
             break;
         }
         const uint32_t current = uint32_t(seed + ran);
+        coverage.count(generateSequence(current));
         ChildRun run = runChild(current, {});
         if (!run.passed) {
             std::printf("found in sequence %lu of the run, after %.1f s\n", ran + 1,
@@ -265,6 +267,15 @@ int main(int argc, char **argv) {
                 ran, seed, elapsed, elapsed > 0 ? ran / elapsed : 0.0);
     if (expectFailure) {
         std::printf("expected a failure, and none came\n");
+        return 1;
     }
-    return expectFailure ? 1 : 0;
+    // A kind of step that never came proved nothing, and the run says so.
+    std::printf("how often each kind of step came, variant by variant:\n%s",
+                coverage.report().c_str());
+    const std::string gaps = coverage.gaps();
+    if (!gaps.empty()) {
+        std::printf("FAILED: never came: %s\n", gaps.c_str());
+        return 1;
+    }
+    return 0;
 }

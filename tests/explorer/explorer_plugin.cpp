@@ -2,6 +2,7 @@
 // it, its record's init and quit, and its calls of the shell caught.
 #include "explorer_run.h"
 
+#include "expected_search.h"
 #include "search_commands.h"
 #include "tray_notify.h"
 
@@ -10,6 +11,12 @@ namespace {
 // Inside the shell's call a browser reached through DDE runs a message
 // loop, where the next press and command arrive.
 void onShellCall() {
+    // A window destroyed after the position request gets no title request:
+    // no answer is an empty title.
+    if (run.search.started > 0 && !run.search.titleAnswered &&
+        !run.model.alive(run.search.window)) {
+        run.search.answered(run.model, expectedUrl(run.search.command, ""));
+    }
     failIfAny(run.search.openedUrl(run.host.openedUrls.back()));
     ++run.model.nested;
     sendTagged(run.search.window, WM_TRAY_NOTIFY, TRAY_ICON_UID, WM_LBUTTONDOWN);
@@ -43,7 +50,7 @@ bool moduleLoaded() {
     return GetModuleHandleW(run.files.dllName.c_str()) != nullptr;
 }
 
-// FreeLibrary by the host, which has quit the plug-in before.
+// FreeLibrary by the host, which has quit the plug-in before, or not.
 void freeModule() {
     unloadPlugin(run.host);
     run.model.loaded = false;
@@ -57,6 +64,9 @@ void noteUnload() {
     }
     if (run.model.chainHoldsHook()) {
         fail("unloaded while a window's chain still leads to its hook");
+    }
+    if (run.model.ownReference && !run.model.mayBePinned) {
+        fail("unloaded while it held a reference to itself");
     }
     run.model.unloaded();
 }

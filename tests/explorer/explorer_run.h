@@ -38,9 +38,16 @@ struct StepState {
 // The host's quit and init inside one of its messages.
 struct Injection {
     bool quitInjected = false;
-    bool armed = false;          // only while the step's action runs
-    bool initInsideQuit = false; // armed by a quit step that calls init inside it
-    bool insideQuit = false;     // an injected quit is under way, which the model has already told
+    bool armed = false;           // only while the step's action runs
+    bool initInsideQuit = false;  // armed by a quit step that calls init inside it
+    bool insideQuit = false;      // an injected quit is under way, which the model has already told
+    bool windowDestroyed = false; // the host destroyed a window inside the step
+
+    // The host quit or destroyed its window inside the step, which may cut
+    // short what the step would have shown.
+    bool cutShort() const {
+        return quitInjected || windowDestroyed;
+    }
 };
 
 // The menus and dialogs that opened, and how they were worked.

@@ -2,6 +2,44 @@
 
 #include "search_commands.h"
 
+// The presses and the calls of init and quit come most, the rarer host
+// faults less, and a shell's refusal, which waits a second for the retry,
+// least.
+constexpr KindInfo KINDS[ACT_KIND_COUNT] = {
+    {ACT_LOAD, "load", 4, 3},
+    {ACT_FREE, "free", 4, 2},
+    {ACT_INIT, "init", 8, 1},
+    {ACT_QUIT, "quit", 7, 2},
+    {ACT_CONFIG, "config", 5, 16},
+    {ACT_SET_PARENT, "set hwndParent", 4, 1},
+    {ACT_NEW_WINDOW, "new main window", 4, 4},
+    {ACT_DESTROY_WINDOW, "destroy window", 3, 1},
+    {ACT_SUBCLASS_ON, "subclass on top", 7, 2},
+    {ACT_SUBCLASS_OFF, "subclass off", 6, 1},
+    {ACT_LEFT_PRESS, "left press", 10, 1},
+    {ACT_RIGHT_PRESS, "right press", 9, 2 * MENU_PLANS},
+    {ACT_COMMAND, "command", 6, 12},
+    {ACT_TASKBAR_CREATED, "TaskbarCreated", 3, 1},
+    {ACT_FOREGROUND_ELSEWHERE, "another window in front", 5, 1},
+    {ACT_TITLE, "title", 7, TITLE_KINDS},
+    {ACT_SECOND_COPY, "a second copy", 3, 1},
+    {ACT_RELOAD, "reload for a new main window", 3, 3},
+    {ACT_END_SESSION, "log off", 3, 1},
+    {ACT_SHELL_REFUSES, "the shell refuses an add", 2, 1},
+};
+
+// A kind without its row would have a row of zeros here.
+constexpr bool rowsInKindOrder() {
+    for (int i = 0; i < ACT_KIND_COUNT; ++i) {
+        if (KINDS[i].kind != ActionKind(i) || KINDS[i].weight == 0 || KINDS[i].variants == 0 ||
+            KINDS[i].variants > 16) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(rowsInKindOrder(), "one row for each kind, in the order of ActionKind");
+
 const unsigned short COMMAND_IDS[6] = {
     ID_OFFICIAL_SITE,
     ID_OFFICIAL_SITE_ON_GOOGLE,
@@ -13,44 +51,19 @@ const unsigned short COMMAND_IDS[6] = {
 
 namespace {
 
-// How often each kind comes, in ACT_ order: the presses and the calls of
-// init and quit most, the rarer host faults less.
-const uint32_t KIND_WEIGHTS[ACT_KIND_COUNT] = {4, 4,  8, 7, 5, 4, 4, 3, 7,
-                                               6, 10, 9, 6, 3, 5, 5, 3, 3};
-
-const char *const KIND_NAMES[ACT_KIND_COUNT] = {"load",
-                                                "free",
-                                                "init",
-                                                "quit",
-                                                "config",
-                                                "set hwndParent",
-                                                "new main window",
-                                                "destroy window",
-                                                "subclass on top",
-                                                "subclass off",
-                                                "left press",
-                                                "right press",
-                                                "command",
-                                                "TaskbarCreated",
-                                                "another window in front",
-                                                "title",
-                                                "a second copy",
-                                                "reload for a new main window",
-                                                "log off"};
-
 const char *const STORED_CHOICES[] = {"", "0", "1", "5"};
 
 ActionKind randomKind(SplitMix &random) {
     uint32_t total = 0;
-    for (uint32_t weight : KIND_WEIGHTS) {
-        total += weight;
+    for (const KindInfo &kind : KINDS) {
+        total += kind.weight;
     }
     uint32_t pick = random.below(total);
-    for (int kind = 0; kind < ACT_KIND_COUNT; ++kind) {
-        if (pick < KIND_WEIGHTS[kind]) {
-            return ActionKind(kind);
+    for (const KindInfo &kind : KINDS) {
+        if (pick < kind.weight) {
+            return kind.kind;
         }
-        pick -= KIND_WEIGHTS[kind];
+        pick -= kind.weight;
     }
     return ACT_LEFT_PRESS;
 }
@@ -83,8 +96,9 @@ uint32_t SplitMix::next() {
 }
 
 // Every sequence starts as a host does, with a load and an init, in a
-// third of them after another plug-in that subclassed the window first;
-// what follows is free.
+// third of them after another plug-in that subclassed the window first,
+// and in half of them with a title of its own, which every search until the
+// next title step takes; what follows is free.
 Sequence generateSequence(uint32_t seed) {
     SplitMix random = {seed};
     Sequence sequence;
@@ -94,6 +108,14 @@ Sequence generateSequence(uint32_t seed) {
     sequence.ini = random.below(2) == 0 ? INI_PATH : IniKind(random.below(INI_KINDS));
     if (random.below(3) == 0) {
         sequence.actions.push_back(randomAction(random, ACT_SUBCLASS_ON));
+    }
+    if (random.below(2) == 0) {
+        // Half of them huge: a title kind that no other step makes as often.
+        Action title = randomAction(random, ACT_TITLE);
+        if (random.below(2) == 0) {
+            title.arg += TITLE_HUGE + TITLE_KINDS - title.arg % TITLE_KINDS;
+        }
+        sequence.actions.push_back(title);
     }
     sequence.actions.push_back(randomAction(random, ACT_LOAD));
     sequence.actions.push_back(randomAction(random, ACT_INIT));
@@ -121,6 +143,18 @@ std::string titleFor(const Action &action, uintptr_t *answer) {
         *answer = highNumber(random.next());
         return "";
     }
+    if (action.arg % TITLE_KINDS == TITLE_HUGE) {
+        // No other hyphen, so that the one put in is the first; in half of
+        // them past what a URL could hold.
+        std::string title(2048 + random.below(1900), 'a');
+        for (char &byte : title) {
+            byte = char(1 + random.below(255));
+            byte = byte == '-' ? 'a' : byte;
+        }
+        const uint32_t past = uint32_t(title.size()) - 2048;
+        title.insert(random.below(2) ? 2048 + random.below(past) : random.below(2048), " - ");
+        return title;
+    }
     const uint32_t length =
         action.arg % TITLE_KINDS == TITLE_LONG ? 200 + random.below(1800) : random.below(40);
     std::string title;
@@ -144,6 +178,78 @@ uint32_t initAtOf(const Action &action) {
     return action.seed % 8 == 0 ? 1 + (action.seed >> 8) % 8 : 0;
 }
 
+uint32_t destroyAtOf(const Action &action) {
+    return (action.seed >> 16) % 12 == 0 ? 1 + (action.seed >> 20) % 8 : 0;
+}
+
+uint32_t variantOf(const Action &action) {
+    const uint32_t arg = action.arg;
+    switch (action.kind) {
+    case ACT_RIGHT_PRESS:
+        return arg % MENU_PLANS + (arg & 8 ? MENU_PLANS : 0);
+    case ACT_COMMAND:
+        return arg % 6 + (arg & 8 ? 6 : 0);
+    default:
+        return arg % KINDS[action.kind].variants;
+    }
+}
+
+void Coverage::count(const Sequence &sequence) {
+    ++iniKinds[sequence.ini];
+    ++oneBuffer[sequence.oneBuffer];
+    for (const Action &action : sequence.actions) {
+        ++variants[action.kind][variantOf(action)];
+        quitInside += action.quitAt != 0;
+        initInside += initAtOf(action) != 0 && initAtOf(action) != action.quitAt;
+        destroyInside += destroyAtOf(action) != 0 && destroyAtOf(action) != action.quitAt &&
+                         destroyAtOf(action) != initAtOf(action);
+    }
+}
+
+std::string Coverage::report() const {
+    std::string text;
+    for (const KindInfo &kind : KINDS) {
+        text += std::string("  ") + kind.name + ":";
+        for (uint32_t v = 0; v < kind.variants; ++v) {
+            text += " " + std::to_string(variants[kind.kind][v]);
+        }
+        text += "\n";
+    }
+    text += "  the settings path answered with:";
+    for (unsigned count : iniKinds) {
+        text += " " + std::to_string(count);
+    }
+    text += "\n  text answers from one buffer: " + std::to_string(oneBuffer[1]) + " of " +
+            std::to_string(oneBuffer[0] + oneBuffer[1]) + "\n  inside a step, a quit " +
+            std::to_string(quitInside) + ", an init " + std::to_string(initInside) +
+            ", a window destroyed " + std::to_string(destroyInside) + "\n";
+    return text;
+}
+
+std::string Coverage::gaps() const {
+    std::string text;
+    auto never = [&](const std::string &what) { text += (text.empty() ? "" : "; ") + what; };
+    for (const KindInfo &kind : KINDS) {
+        for (uint32_t v = 0; v < kind.variants; ++v) {
+            if (variants[kind.kind][v] == 0) {
+                never(std::string(kind.name) + " variant " + std::to_string(v));
+            }
+        }
+    }
+    for (int i = 0; i < INI_KINDS; ++i) {
+        if (iniKinds[i] == 0) {
+            never("the settings path's answer " + std::to_string(i));
+        }
+    }
+    if (oneBuffer[0] == 0 || oneBuffer[1] == 0) {
+        never("a host of one buffer, or of many");
+    }
+    if (quitInside == 0 || initInside == 0 || destroyInside == 0) {
+        never("a quit, an init or a window's end inside a step");
+    }
+    return text;
+}
+
 std::string describe(const Action &action) {
     static const char *const titleKinds[] = {
         "short",
@@ -152,12 +258,13 @@ std::string describe(const Action &action) {
         "a small number",
         "a high number",
         "reserved memory",
-        "text without a terminator before a page that cannot be read"};
+        "text without a terminator before a page that cannot be read",
+        "huge, its hyphen anywhere"};
     static const char *const instances[] = {"", ", hDllInstance null",
                                             ", hDllInstance the host's module"};
     static const char *const menuPlans[] = {"choose item 1", "choose item 2", "choose item 3",
                                             "Esc", "icon events inside, then Esc"};
-    std::string text = KIND_NAMES[action.kind];
+    std::string text = KINDS[action.kind].name;
     switch (action.kind) {
     case ACT_NEW_WINDOW:
         text += action.arg % 2 ? " (Unicode" : " (ANSI";
@@ -176,6 +283,9 @@ std::string describe(const Action &action) {
         break;
     case ACT_QUIT:
         text += action.arg % 2 ? " (init inside its shell call)" : "";
+        break;
+    case ACT_FREE:
+        text += action.arg % 2 ? " (whether or not it quit)" : "";
         break;
     case ACT_SUBCLASS_ON:
         text += action.arg % 2 ? " (answers registered messages itself)" : "";
@@ -196,6 +306,10 @@ std::string describe(const Action &action) {
     }
     if (initAtOf(action) != 0 && initAtOf(action) != action.quitAt) {
         text += ", init at the host's message " + std::to_string(initAtOf(action));
+    }
+    const uint32_t destroyAt = destroyAtOf(action);
+    if (destroyAt != 0 && destroyAt != action.quitAt && destroyAt != initAtOf(action)) {
+        text += ", the window destroyed at the host's message " + std::to_string(destroyAt);
     }
     return text;
 }

@@ -10,7 +10,7 @@
 enum ActionKind {
     ACT_LOAD,            // LoadLibrary, the record asked for and filled for the current window,
                          // its hDllInstance as arg % 3 says: the module, null, the host's
-    ACT_FREE,            // FreeLibrary
+    ACT_FREE,            // FreeLibrary, after quit as hosts do; with arg odd, whenever it comes
     ACT_INIT,            // the record's init
     ACT_QUIT,            // the record's quit; with arg odd, init inside quit's shell call
     ACT_CONFIG,          // the record's config, with the dialog worked as arg says
@@ -32,8 +32,20 @@ enum ActionKind {
     ACT_RELOAD,               // the host quits, frees the module, destroys its main window, makes
                               // a new one and loads and inits the module for it (as ACT_LOAD's arg)
     ACT_END_SESSION,          // the user logs off: WM_QUERYENDSESSION, then WM_ENDSESSION
+    ACT_SHELL_REFUSES,        // the shell refuses the next add, and its taskbar is made anew
     ACT_KIND_COUNT
 };
+
+// What the generator makes of each kind: its name, how often it comes, and
+// how many variants of it variantOf tells apart. One row per kind, in the
+// order of ActionKind, which the compiler checks.
+struct KindInfo {
+    ActionKind kind;
+    const char *name;
+    uint32_t weight;
+    uint32_t variants;
+};
+extern const KindInfo KINDS[ACT_KIND_COUNT];
 
 // What a right press's menu gets (arg % MENU_PLANS): an item chosen
 // (0 to 2), Esc, or icon events and a command sent inside it, then Esc.
@@ -52,6 +64,7 @@ enum TitleKind {
     TITLE_HIGH_NUMBER,  // at or above 65536, where nothing is mapped
     TITLE_RESERVED,     // reserved memory, not committed
     TITLE_UNTERMINATED, // text without a terminator before a page that cannot be read
+    TITLE_HUGE,         // up to 4 KiB, its one hyphen anywhere, past 2,048 bytes too
     TITLE_KINDS
 };
 
@@ -98,6 +111,30 @@ uintptr_t highNumber(uint32_t seed);
 // quits there). Taken from the action's seed, so that adding it changed no
 // sequence's other choices.
 uint32_t initAtOf(const Action &action);
+
+// 0, or: the host destroys the window that gets its Nth message in this step
+// (unless it quits or inits there), as a player that closes does.
+uint32_t destroyAtOf(const Action &action);
+
+// Which of its kind's variants the action is, below KINDS[kind].variants.
+uint32_t variantOf(const Action &action);
+
+// How often each kind and each of its variants came in the sequences of a
+// run, and each way of the host's that is not a step: the settings path's
+// answer, a quit, an init or a window's end inside a step.
+struct Coverage {
+    unsigned variants[ACT_KIND_COUNT][16] = {};
+    unsigned iniKinds[INI_KINDS] = {};
+    unsigned oneBuffer[2] = {};
+    unsigned quitInside = 0;
+    unsigned initInside = 0;
+    unsigned destroyInside = 0;
+
+    void count(const Sequence &sequence);
+    // One line per kind; and what never came, or an empty text.
+    std::string report() const;
+    std::string gaps() const;
+};
 
 std::string describe(const Action &action);
 

@@ -78,6 +78,7 @@ void PluginModel::endInit() {
         windows[served].top = PROC_HOOK;
     }
     running = true;
+    ownReference = hooked >= 0;
     if (alive(served)) {
         windows[served].icon = enabled != 0;
     }
@@ -112,6 +113,7 @@ void PluginModel::quit(bool insideAMessage) {
     } else if (hooked >= 0) {
         mayBePinned = true;
     }
+    ownReference = hooked >= 0;
     mayBePinned = mayBePinned || insideAMessage;
 }
 
@@ -149,7 +151,12 @@ void PluginModel::subclassOff(int w) {
     window.otherOn = false;
 }
 
+// The hook lets go of its window at the window's WM_NCDESTROY, where that
+// message reaches it; the module keeps its reference until init or quit.
 void PluginModel::destroyWindow(int w) {
+    if (w == hooked && hookReached(w)) {
+        hooked = -1;
+    }
     windows[w].alive = false;
     windows[w].icon = false;
 }
@@ -161,6 +168,7 @@ void PluginModel::unloaded() {
     served = -1;
     hooked = -1;
     mayBePinned = false;
+    ownReference = false;
 }
 
 bool PluginModel::chainHoldsHook() const {

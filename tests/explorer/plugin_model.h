@@ -36,9 +36,11 @@ struct PluginModel {
     int hooked = -1; // the window whose chain holds the hook
     Procedure belowHook = PROC_HOST;
     SettingsFile settingsFile = FILE_HOSTS;
-    std::string stored[2];    // each file's entry; empty: none
-    bool mayBePinned = false; // a quit came while the module could not be freed
-    int nested = 0;           // icon events or commands being handled further up
+    std::string stored[2];     // each file's entry; empty: none
+    bool mayBePinned = false;  // a quit came while the module could not be freed
+    bool ownReference = false; // the module holds itself: its hook went into a chain since
+                               // the last init or quit that found it in none
+    int nested = 0;            // icon events or commands being handled further up
 
     bool alive(int w) const {
         return w >= 0 && w < int(windows.size()) && windows[w].alive;

@@ -83,10 +83,10 @@ HOLES = {
     # A control's notification with a search command's id searches.
     "control-notification-searches": [
         ("host/main_window_hook.cpp",
-         "        if (lParam == 0) {\n"
-         "            onIconEventOrCommand(hwnd, message, wParam, lParam);\n"
+         "        if (lParam != 0) {\n"
+         "            return true;\n"
          "        }\n",
-         "        onIconEventOrCommand(hwnd, message, wParam, lParam);\n"),
+         ""),
     ],
     # An init inside quit's own calls starts the plug-in again, and quit
     # then takes its hook down.
@@ -129,8 +129,8 @@ HOLES = {
     # WM_NCDESTROY, when the host destroyed it inside the search or the menu.
     "passed-on-after-window-end": [
         ("host/main_window_hook.cpp",
-         "    return windowEnds == pluginState.windowEnds;\n",
-         "    return windowEnds == pluginState.windowEnds || hwnd != nullptr;\n"),
+         "    return IsWindow(hwnd) != FALSE;\n",
+         "    return true;\n"),
     ],
     # The hooked window is not forgotten at its end, and a new window with
     # its handle is taken for it.
@@ -150,6 +150,12 @@ HOLES = {
         ("host/tray_icon.cpp",
          "    if (pluginState.iconRetryTimer == 0 && pluginState.stage == STAGE_RUNNING) {\n",
          "    if (pluginState.iconRetryTimer == 0 && pluginState.stage == STAGE_STOPPING) {\n"),
+    ],
+    # Under Wine the URL leaves room only for a short browser command.
+    "url-cap-for-short-commands": [
+        ("search/search_commands.h",
+         "constexpr size_t MAX_URL_LENGTH_UNDER_WINE = 768;",
+         "constexpr size_t MAX_URL_LENGTH_UNDER_WINE = 900;"),
     ],
     # A settings path of 259 characters counts as cut.
     "longest-path-cut": [

@@ -45,7 +45,7 @@ void press(UINT event) {
     if (run.modal.menusOpened > 1) {
         fail("one press opened " + std::to_string(run.modal.menusOpened) + " menus");
     }
-    if (event != WM_LBUTTONDOWN && acts && !run.injection.quitInjected &&
+    if (event != WM_LBUTTONDOWN && acts && !run.injection.cutShort() &&
         run.modal.menusOpened == 0) {
         fail("a right press showed no menu");
     }
@@ -56,10 +56,10 @@ void press(UINT event) {
         pumpMessages();
         // A quit inside the menu ends it, and may take the choice with it.
         const int arrived = run.modal.hostCommands - commandsBefore;
-        if (arrived > 1 || (arrived == 0 && !run.injection.quitInjected)) {
+        if (arrived > 1 || (arrived == 0 && !run.injection.cutShort())) {
             fail("the menu's choice did not reach the host once");
         }
-        if (choiceActs && !run.injection.quitInjected && run.search.started != 1) {
+        if (choiceActs && !run.injection.cutShort() && run.search.started != 1) {
             fail("the menu's choice did not search");
         }
     }
@@ -114,7 +114,7 @@ void config() {
     run.modal.dialogWorked = nullptr;
     run.host.plugin->config();
     pumpMessages();
-    if (expected && !run.injection.quitInjected && !run.modal.dialogSeen) {
+    if (expected && !run.injection.cutShort() && !run.modal.dialogSeen) {
         fail("config showed no dialog");
     }
 }
@@ -130,14 +130,35 @@ void taskbarCreated() {
     sendTagged(w, run.taskbarCreated, 0, 0);
 }
 
+// The icon, refused and added again by the plug-in's retry a second later:
+// waited for, until it shows as it must.
+void shellRefuses() {
+    const int w = run.current;
+    if (!run.model.alive(w)) {
+        return;
+    }
+    run.host.refusedAdds = 1;
+    taskbarCreated();
+    const HWND window = run.windows[w];
+    pumpMessagesUntil(
+        [&] {
+            return !run.model.alive(w) ||
+                   (trayIconShown(window, TRAY_ICON_UID) == run.model.windows[w].icon &&
+                    (run.host.refusedAdds == 0 || !run.model.windows[w].icon));
+        },
+        4000);
+    run.host.refusedAdds = 0;
+}
+
 void perform(const Action &action) {
     switch (action.kind) {
     case ACT_LOAD:
         load();
         break;
     case ACT_FREE:
-        // A host quits a plug-in before it frees it.
-        if (run.model.loaded && !run.model.running && !run.model.starting) {
+        // A host quits a plug-in before it frees it, or it has a fault.
+        if (run.model.loaded &&
+            (action.arg % 2 == 1 || (!run.model.running && !run.model.starting))) {
             freeModule();
         }
         break;
@@ -198,6 +219,9 @@ void perform(const Action &action) {
         sendTagged(run.current, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF);
         sendTagged(run.current, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
         break;
+    case ACT_SHELL_REFUSES:
+        shellRefuses();
+        break;
     case ACT_KIND_COUNT:
         break;
     }
@@ -212,7 +236,11 @@ std::string storedIn(const char *file) {
 // What holds after every step, whatever happened inside it.
 void checkState() {
     failIfAny(run.search.afterStep());
-    if (!run.model.loaded && moduleLoaded() && !run.model.mayBePinned) {
+    if (!run.host.afterEnd.empty()) {
+        fail("message " + std::to_string(run.host.afterEnd.front().message) +
+             " reached the host's procedure after its window's WM_NCDESTROY");
+    }
+    if (!run.model.loaded && moduleLoaded() && !run.model.mayBePinned && !run.model.ownReference) {
         fail("still loaded after FreeLibrary, with nothing of it on the stack or in a chain");
     }
     noteUnload();
@@ -253,6 +281,10 @@ LONG CALLBACK onFault(EXCEPTION_POINTERS *exception) {
 // nothing of the run left in the settings files.
 void finish() {
     run.step.action = nullptr;
+    if (!run.model.loaded && moduleLoaded() && loadPlugin(run.host, run.files.dllPath, false)) {
+        // Freed without quit and kept: the host takes it again to end it.
+        run.model.loaded = true;
+    }
     if (run.model.loaded) {
         quit(false);
         freeModule();
@@ -313,6 +345,7 @@ bool runSequence(const Sequence &sequence, const std::vector<size_t> &keep,
         run.step.action = &sequence.actions[i];
         run.step.messages = 0;
         run.injection.quitInjected = false;
+        run.injection.windowDestroyed = false;
         run.search = SearchWatch();
         run.host.messages.clear();
         run.modal.menuAllowed = false;
