@@ -7,8 +7,9 @@
 ;
 ; Silent use: setup.exe /S [/D=C:\path\to\Winamp]
 ; Exit codes: 0 installed; 2 no winamp.exe in the folder; 3 the plug-in could
-; not be copied (the player holds it). The uninstaller: 0 removed; 3 the
-; player holds the plug-in, and nothing was removed.
+; not be copied (the player holds it); 4 another installer or uninstaller of
+; the plug-in is running. The uninstaller: 0 removed; 3 the player holds the
+; plug-in, and nothing was removed; 4 as the installer's.
 
 Unicode true
 !include "MUI2.nsh"
@@ -47,6 +48,8 @@ RequestExecutionLevel admin
 !define UNINSTALLER "uninstall-zolmirak-lyrics.exe"
 !define PLAYER_UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Winamp"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\ZolmirakLyricsPlugin"
+; Held by the one installer or uninstaller that runs, in every session.
+!define ONE_AT_A_TIME "Global\ZolmirakLyricsSetup"
 
 Name "${PRODUCT}"
 OutFile "${OUTFILE}"
@@ -96,9 +99,22 @@ VIFileVersion "${VERSION_NUMBERS}"
 !insertmacro VERSION_KEYS ${LANG_ENGLISH} "${SETUP_DESCRIPTION_ENGLISH}"
 !insertmacro VERSION_KEYS ${LANG_RUSSIAN} "${SETUP_DESCRIPTION_RUSSIAN}"
 
+; Two at once would clash on the plug-in's file, and the one that found it
+; open would say that a player holds it. The mutex is the process's until
+; it ends.
+!macro ONE_AT_A_TIME
+  System::Call 'kernel32::CreateMutexW(p 0, i 0, w "${ONE_AT_A_TIME}") p .r0 ?e'
+  Pop $1
+  StrCmp $1 183 0 +4 ; ERROR_ALREADY_EXISTS
+    MessageBox MB_OK|MB_ICONEXCLAMATION "$(AnotherRunning)" /SD IDOK
+    SetErrorLevel 4
+    Abort
+!macroend
+
 ; The player's folder is where its own uninstaller lives: the folder of the
 ; program in its UninstallString, which may stand in quotes.
 Function .onInit
+  !insertmacro ONE_AT_A_TIME
   StrCpy $directoryTop "$(DirectoryTop)"
   ; /D= on the command line wins over every guess.
   StrCmp $INSTDIR "" 0 check
@@ -135,7 +151,9 @@ FunctionEnd
 
 ; Through Explorer, so that the player runs with the user's own rights and
 ; not with those the installer was given.
+; It starts in its own folder, as its own shortcut starts it.
 Function startPlayer
+  SetOutPath "$INSTDIR"
   Exec '"$WINDIR\explorer.exe" "$INSTDIR\winamp.exe"'
 FunctionEnd
 
@@ -191,6 +209,9 @@ held_done:
 !macroend
 
 Section "Plug-in"
+  ; The uninstaller, which the folder page's space does not count otherwise:
+  ; about 100 KB as NSIS writes it.
+  AddSize 100
   SetOutPath "$INSTDIR\Plugins"
   StrCpy $0 "$INSTDIR\Plugins\${PLUGIN_FILE}"
   !insertmacro WAIT_WHILE_HELD "$(InUseInstall)" "$(CancelledInstall)"
@@ -226,7 +247,13 @@ SectionEnd
 ; The uninstaller lives in the Plugins folder and takes away only the
 ; plug-in and itself; the player's settings (winamp.ini) stay as they are.
 ; While the player holds the plug-in nothing at all is removed, so the
-; user can close the player and run the uninstaller again.
+; user can close the player and run the uninstaller again. The list of
+; installed programs has one entry, the last install's: an uninstaller in
+; another player's folder leaves it to that install.
+Function un.onInit
+  !insertmacro ONE_AT_A_TIME
+FunctionEnd
+
 Section "Uninstall"
   StrCpy $0 "$INSTDIR\${PLUGIN_FILE}"
   !insertmacro WAIT_WHILE_HELD "$(InUseUninstall)" "$(CancelledUninstall)"
@@ -234,7 +261,9 @@ Section "Uninstall"
   Delete "$INSTDIR\${PLUGIN_FILE}"
   IfErrors held
   Delete "$INSTDIR\${UNINSTALLER}"
-  DeleteRegKey HKLM "${UNINSTALL_KEY}"
+  ReadRegStr $1 HKLM "${UNINSTALL_KEY}" "InstallLocation"
+  StrCmp $1 $INSTDIR 0 +2
+    DeleteRegKey HKLM "${UNINSTALL_KEY}"
   Return
 held:
   DetailPrint "$(NothingRemoved)"

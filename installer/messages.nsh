@@ -42,3 +42,5 @@ LangString CancelledUninstall ${LANG_ENGLISH} "Nothing was removed.$\r$\n$\r$\nC
 LangString CancelledUninstall ${LANG_RUSSIAN} "Ничего не удалено.$\r$\n$\r$\nЗакройте Winamp и запустите удаление ещё раз, чтобы удалить модуль.${U+A0}"
 LangString NothingRemoved ${LANG_ENGLISH} "Nothing was removed: Winamp is using the plug-in."
 LangString NothingRemoved ${LANG_RUSSIAN} "Ничего не удалено: Winamp использует модуль."
+LangString AnotherRunning ${LANG_ENGLISH} "Another setup or uninstaller of ${PRODUCT} is running.$\r$\n$\r$\nLet it finish, then run this one again."
+LangString AnotherRunning ${LANG_RUSSIAN} "Уже идёт другая установка или удаление ${PRODUCT}.$\r$\n$\r$\nДождитесь её окончания и запустите эту программу ещё раз.${U+A0}"

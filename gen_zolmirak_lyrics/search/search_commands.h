@@ -30,10 +30,13 @@ typedef char SearchUrl[URL_BUFFER_SIZE];
 
 // The longest URL handed to the shell. On Windows it is the whole buffer.
 // Wine 8's shell32 kills the calling process for http URLs of 984
-// characters or more, with the URL's own text on its stack, so under Wine
-// the URL stops at 900, with room to spare for a longer browser command.
+// characters or more, with the URL's own text on its stack; and Wine's
+// shell reads at most 255 characters of the registered browser's command
+// and builds the browser's command line in 1,024, dropping a URL that does
+// not fit there. So under Wine the URL stops at 768, which fits beside any
+// command it reads.
 constexpr size_t MAX_URL_LENGTH = URL_BUFFER_SIZE - 1;
-constexpr size_t MAX_URL_LENGTH_UNDER_WINE = 900;
+constexpr size_t MAX_URL_LENGTH_UNDER_WINE = 768;
 
 // Writes the search URL of commandId for queryText (the song part of the
 // title, not yet encoded) into out, in at most maxLength characters (never

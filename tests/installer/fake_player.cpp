@@ -1,7 +1,8 @@
 // Stands in for the player in the installer's tests, as winamp.exe in a
 // player folder of their own:
 //   winamp.exe                      leaves started.txt beside itself, as a
-//                                   sign that the finish page started it
+//                                   sign that the finish page started it,
+//                                   with the folder it was started in
 //   winamp.exe --hold DLL RELEASE   loads the plug-in, as the running player
 //                                   holds it, until the file RELEASE exists;
 //                                   then it writes its process id into
@@ -26,7 +27,9 @@ int markStarted() {
     if (file == nullptr) {
         return 1;
     }
-    std::fputs("started\n", file);
+    char folder[MAX_PATH] = "";
+    GetCurrentDirectoryA(sizeof folder, folder);
+    std::fprintf(file, "started in %s\n", folder);
     std::fclose(file);
     return 0;
 }

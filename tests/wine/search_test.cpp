@@ -34,6 +34,48 @@ TEST_F(SearchCommands, left_press_opens_the_official_site_search_for_a_cyrillic_
     EXPECT_EQ(host.titleRequests, std::vector<WPARAM>{WPARAM(host.script.listPos)});
 }
 
+// Wine's shell reads at most 255 characters of the registered browser's
+// command and builds the browser's command line in 1,024, dropping a URL
+// that does not fit. A browser registered under a long folder, as a
+// per-user install has it (here Wine's own, by a path of 186 characters),
+// still gets the longest URL, cut at whole characters.
+TEST_F(SearchCommands, a_browser_with_a_long_command_gets_the_longest_url_under_wine) {
+    if (!runningUnderWine() || !inTheSuitesOwnWindows() ||
+        GetEnvironmentVariableA("ZOLMIRAK_URL_LOG", nullptr, 0) == 0) {
+        GTEST_SKIP() << "changes the prefix's browser, and needs the suite's stand-in for it";
+    }
+    // The prefix's browser as it was, whatever ends the test.
+    struct RegisteredBrowser {
+        const char *key = "http\\shell\\open\\command";
+        char command[512] = "";
+        ~RegisteredBrowser() {
+            RegSetValueA(HKEY_CLASSES_ROOT, key, REG_SZ, command, DWORD(std::strlen(command)));
+        }
+    } before;
+    LONG size = sizeof before.command;
+    ASSERT_EQ(RegQueryValueA(HKEY_CLASSES_ROOT, before.key, before.command, &size), ERROR_SUCCESS);
+    const std::string rest = "winebrowser.exe\" \"%1\"";
+    std::string command = "\"C:\\windows\\system32\\";
+    while (command.size() + rest.size() < 185) {
+        command += ".\\";
+    }
+    command += command.size() + rest.size() == 185 ? "winebrowser.exe\"  \"%1\"" : rest;
+    ASSERT_EQ(command.size(), 186u) << command;
+    ASSERT_EQ(
+        RegSetValueA(HKEY_CLASSES_ROOT, before.key, REG_SZ, command.c_str(), DWORD(command.size())),
+        ERROR_SUCCESS);
+    host.script.title = "Artist - " + std::string(2000, '\xC0');
+    setStoredEnabled("1");
+    throughTheRealShell = true;
+    start();
+    size_t mark = readUrlLog().size();
+    trayEvent(WM_LBUTTONDOWN);
+    const std::vector<std::string> urls = waitForUrls(mark, 1, 15000);
+    const std::string expected = expectedUrl(ID_OFFICIAL_SITE, host.script.title.c_str());
+    ASSERT_GT(expected.size(), shellUrlLimit() - 6) << "not cut to the limit";
+    EXPECT_EQ(urls, std::vector<std::string>{expected});
+}
+
 TEST_F(SearchCommands, other_icon_events_open_nothing_and_still_reach_the_host) {
     setStoredEnabled("1");
     start();
