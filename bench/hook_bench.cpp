@@ -99,5 +99,7 @@ int main() {
     std::printf("Ratios: hook/pass-through %.3f (target <= 1.03), hook/none %.3f, "
                 "pass-through/none %.3f\n",
                 h / p, h / n, p / n);
+    std::printf("(a loaded machine shifts these by a few per cent: run it again on an idle one "
+                "before reading a ratio over its target as the hook's)\n");
     return 0;
 }
