@@ -412,6 +412,25 @@ int runEveryTestAlone() {
         return 1;
     }
     const std::vector<std::string> names = allTestNames();
+    if (names.empty()) {
+        // Never green without tests: a program that lists none proves nothing.
+        std::printf("This program lists no tests of the plug-in: nothing was tested. It is "
+                    "not the kit as released; get the kit again.\n");
+        waitForEnterInOwnConsole();
+        return 1;
+    }
+    // Every test makes a window of its player's: where none can be made (no
+    // desktop, or under Wine no display), that is one failure, said once.
+    HWND probe = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr,
+                                 nullptr);
+    if (probe == nullptr) {
+        std::printf("The tests cannot make a window here: this session has no desktop. "
+                    "Under Wine that means no display: run it with one, for example with "
+                    "xvfb-run. Nothing was tested.\n");
+        waitForEnterInOwnConsole();
+        return 1;
+    }
+    DestroyWindow(probe);
     std::printf("Zolmirak Lyrics plug-in tests: %u tests of the plug-in beside this program, "
                 "each in a process of its own.\n"
                 "A \"Test player\" window comes and goes, and the plug-in's icon, its menu and "

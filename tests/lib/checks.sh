@@ -1,5 +1,5 @@
 # The shell tests' checks: each one says ok or FAILED with what it checks,
-# and checks_end says how many of each and fails if any did.
+# and checks_end says how many of each and fails if any did, or if none ran.
 passes=0
 failures=0
 
@@ -24,5 +24,9 @@ check_showing() {
 
 checks_end() {
     echo "$passes passed, $failures failed"
+    if [ $((passes + failures)) -eq 0 ]; then
+        echo "FAILED: no check ran"
+        return 1
+    fi
     [ "$failures" -eq 0 ]
 }
