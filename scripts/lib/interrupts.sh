@@ -2,9 +2,10 @@
 # Wine programs): an interrupt (INT, TERM or HUP) ends every process the
 # script started, and theirs, says "SCRIPT: interrupted" and exits with
 # 130, 143 or 129, through the script's EXIT trap, which stops its Wine
-# session; and the Windows build and a Wine session of the script's own.
-# Sourced by scripts/demo, release, bench, bench-hook and
-# explore-host-sequences.
+# session. Beside that: a command run so that an interrupt needs not wait
+# for it, the Windows build, and a Wine session of the script's own.
+# Sourced by scripts/demo, release, bench, bench-hook,
+# explore-host-sequences and in-debian.
 
 # end_on_interrupt SCRIPT: sets the traps.
 end_on_interrupt() {

@@ -114,7 +114,6 @@ void init();
 void quit(bool initInside);
 void freeModule();
 void reload();
-void secondCopy();
 bool moduleLoaded();
 void noteUnload();
 // The host quits and frees the plug-in inside the message it got; or it

@@ -65,7 +65,9 @@ class PluginTest : public ::testing::Test {
 };
 
 // The tests' suites, one for each subject, so that a filter chooses one
-// (--gtest_filter='TrayMenu.*'); each has this fixture.
+// (--gtest_filter='TrayMenu.*'); each has this fixture. The tests of one
+// subject over a parameter (DialogCloser, MainWindowKind) have suites of
+// their own, beside their subject's.
 class Settings : public PluginTest {};
 class SearchCommands : public PluginTest {};
 class TrayMenu : public PluginTest {};
