@@ -7,9 +7,12 @@
 # Sourced by scripts/demo, release, bench, bench-hook,
 # explore-host-sequences and in-debian.
 
-# end_on_interrupt SCRIPT: sets the traps.
+# end_on_interrupt SCRIPT: sets the traps. The word goes to the script's
+# standard error as it is now: a trap runs inside whatever command was
+# running, and with its redirections (a build's output into its log).
 end_on_interrupt() {
     interrupted_script=$1
+    exec {interrupted_stderr}>&2
     trap 'interrupted 130' INT
     trap 'interrupted 143' TERM
     trap 'interrupted 129' HUP
@@ -20,7 +23,7 @@ interrupted() {
     # Out of the job table first, so that bash does not say it killed them.
     disown -a
     end_descendants $$
-    echo "$interrupted_script: interrupted" >&2
+    echo "$interrupted_script: interrupted" >&"$interrupted_stderr"
     exit "$1"
 }
 
