@@ -46,7 +46,7 @@ process_start() {
 # says whose they are. A process that one of them starts meanwhile is
 # ended in the next round.
 end_run_processes() {
-    local script=$1 root=$2 what=$3 pids names=() rounds=5
+    local script=$1 root=$2 what=$3 pids pid names=() rounds=5
     while [ "$rounds" -gt 0 ]; do
         mapfile -t pids < <(run_processes "$root")
         [ ${#pids[@]} -eq 0 ] && break

@@ -4,7 +4,7 @@
 # 130, 143 or 129, through the script's EXIT trap, which stops its Wine
 # session. Beside that: a command run so that an interrupt needs not wait
 # for it, the Windows build, and a Wine session of the script's own.
-# Sourced by scripts/demo, release, bench, bench-hook,
+# Sourced by scripts/demo, release, bench, bench-hook, installer-screenshots,
 # explore-host-sequences and in-debian.
 
 # end_on_interrupt SCRIPT: sets the traps. The word goes to the script's

@@ -2,6 +2,7 @@
 # and checks_end says how many of each and fails if any did, or if none ran.
 passes=0
 failures=0
+. "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/wait-for.sh"
 
 # check DESCRIPTION COMMAND...
 check() {
