@@ -48,8 +48,8 @@ RequestExecutionLevel admin
 !define UNINSTALLER "uninstall-zolmirak-lyrics.exe"
 !define PLAYER_UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Winamp"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\ZolmirakLyricsPlugin"
-; Held by the one installer or uninstaller that runs, in every session.
-!define ONE_AT_A_TIME "Global\ZolmirakLyricsSetup"
+; Held open by the one installer or uninstaller of the user's that runs.
+!define ONE_AT_A_TIME "$TEMP\zolmirak-lyrics-setup.lock"
 
 Name "${PRODUCT}"
 OutFile "${OUTFILE}"
@@ -100,15 +100,22 @@ VIFileVersion "${VERSION_NUMBERS}"
 !insertmacro VERSION_KEYS ${LANG_RUSSIAN} "${SETUP_DESCRIPTION_RUSSIAN}"
 
 ; Two at once would clash on the plug-in's file, and the one that found it
-; open would say that a player holds it. The mutex is the process's until
-; it ends.
+; open would say that a player holds it. A file that one of them holds open
+; for writing cannot be opened so by another until it is closed, or its
+; process ends however it ends. No plug-in of NSIS's: several installers
+; starting at once could clash on the folder they are unpacked into.
 !macro ONE_AT_A_TIME
-  System::Call 'kernel32::CreateMutexW(p 0, i 0, w "${ONE_AT_A_TIME}") p .r0 ?e'
-  Pop $1
-  StrCmp $1 183 0 +4 ; ERROR_ALREADY_EXISTS
+  ClearErrors
+  FileOpen $R9 "${ONE_AT_A_TIME}" w
+  IfErrors 0 +4
     MessageBox MB_OK|MB_ICONEXCLAMATION "$(AnotherRunning)" /SD IDOK
     SetErrorLevel 4
     Abort
+!macroend
+; Once the files are written: the next may begin, and the lock goes.
+!macro LET_THE_NEXT_ONE_RUN
+  FileClose $R9
+  Delete "${ONE_AT_A_TIME}"
 !macroend
 
 ; The player's folder is where its own uninstaller lives: the folder of the
@@ -237,6 +244,7 @@ Section "Plug-in"
   IntOp $1 $1 + 1023
   IntOp $1 $1 / 1024
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "EstimatedSize" $1
+  !insertmacro LET_THE_NEXT_ONE_RUN
   Return
 fail:
   DetailPrint "$(CopyFailed)"
@@ -264,6 +272,7 @@ Section "Uninstall"
   ReadRegStr $1 HKLM "${UNINSTALL_KEY}" "InstallLocation"
   StrCmp $1 $INSTDIR 0 +2
     DeleteRegKey HKLM "${UNINSTALL_KEY}"
+  !insertmacro LET_THE_NEXT_ONE_RUN
   Return
 held:
   DetailPrint "$(NothingRemoved)"

@@ -166,7 +166,12 @@ TEST_F(Lifecycle, init_and_quit_in_any_order_keep_the_host_and_the_setting_sound
 // module go, and an init for it serves it.
 TEST_F(Lifecycle, a_new_window_with_a_destroyed_ones_handle_is_served_after_quit) {
     runEachRowInItsOwnProcess(1, [&](size_t) {
-        setStoredEnabled("1");
+        // Hidden and without an icon, so that the desktop's taskbar and the
+        // tray make nothing of the window's end: they take their handles
+        // from the same table.
+        destroyHostWindow(host);
+        ASSERT_TRUE(createHostWindow(host, false, SW_HIDE));
+        setStoredEnabled("0");
         start();
         const HWND old = host.window;
         DestroyWindow(old);
@@ -204,7 +209,7 @@ TEST_F(Lifecycle, a_new_window_with_a_destroyed_ones_handle_is_served_after_quit
         for (HMENU other : held) {
             DestroyMenu(other);
         }
-        ASSERT_TRUE(createHostWindow(host));
+        ASSERT_TRUE(createHostWindow(host, false, SW_HIDE));
         const double seconds = (GetTickCount64() - began) / 1000.0;
         if (host.window != old) {
             GTEST_SKIP() << "this Windows gave a new window another handle, after " << made
@@ -215,6 +220,7 @@ TEST_F(Lifecycle, a_new_window_with_a_destroyed_ones_handle_is_served_after_quit
         quit();
         unloadPlugin(host);
         EXPECT_EQ(GetModuleHandleA(MODULE_NAME), nullptr) << "kept loaded for a window it forgot";
+        setStoredEnabled("1");
         ASSERT_TRUE(loadPlugin(host, pluginDllPath()));
         ASSERT_TRUE(catchShellCalls(host));
         EXPECT_TRUE(iconShown());
