@@ -20,6 +20,22 @@ ULONG_PTR readableBytesFrom(ULONG_PTR address) {
     return reinterpret_cast<ULONG_PTR>(region.BaseAddress) + region.RegionSize - address;
 }
 
+// The next byte of a walk through the host's text, byte by byte from its
+// start: readable counts what is left of the region the walk is in, and a
+// new region is looked up only where the last one ends. False where the
+// byte cannot be read.
+bool readHostByte(ULONG_PTR address, ULONG_PTR &readable, char *byte) {
+    if (readable == 0) {
+        readable = readableBytesFrom(address);
+        if (readable == 0) {
+            return false;
+        }
+    }
+    --readable;
+    *byte = *reinterpret_cast<const char *>(address);
+    return true;
+}
+
 } // namespace
 
 // A text of size - 1 characters still fits with its terminator: the
@@ -28,15 +44,10 @@ HostText copyHostText(LRESULT answer, char *out, size_t size) {
     const ULONG_PTR text = static_cast<ULONG_PTR>(answer);
     ULONG_PTR readable = 0;
     for (size_t copied = 0; copied < size; ++copied) {
-        if (readable == 0) {
-            readable = readableBytesFrom(text + copied);
-            if (readable == 0) {
-                out[0] = '\0';
-                return HOST_TEXT_NONE;
-            }
+        if (!readHostByte(text + copied, readable, &out[copied])) {
+            out[0] = '\0';
+            return HOST_TEXT_NONE;
         }
-        --readable;
-        out[copied] = *reinterpret_cast<const char *>(text + copied);
         if (out[copied] == '\0') {
             return HOST_TEXT_WHOLE;
         }
@@ -48,20 +59,12 @@ HostText copyHostText(LRESULT answer, char *out, size_t size) {
 LRESULT hostTextFrom(LRESULT answer, char byte, size_t limit) {
     const ULONG_PTR text = static_cast<ULONG_PTR>(answer);
     ULONG_PTR readable = 0;
-    for (size_t looked = 0; looked < limit; ++looked) {
-        if (readable == 0) {
-            readable = readableBytesFrom(text + looked);
-            if (readable == 0) {
-                break;
-            }
-        }
-        --readable;
-        const char found = *reinterpret_cast<const char *>(text + looked);
+    char found;
+    for (size_t looked = 0;
+         looked < limit && readHostByte(text + looked, readable, &found) && found != '\0';
+         ++looked) {
         if (found == byte) {
             return static_cast<LRESULT>(text + looked);
-        }
-        if (found == '\0') {
-            break;
         }
     }
     return answer;

@@ -11,12 +11,17 @@ extern "C" IMAGE_DOS_HEADER __ImageBase; // the linker's name for the module's f
 
 namespace {
 
+// Whether code of the module may be called that the host does not know
+// of: the hook in a window's chain, the icon's retry timer.
+bool calledUnasked() {
+    return pluginState.hookedWindow != nullptr || pluginState.iconRetryTimer != 0;
+}
+
 // Given back only inside init and quit, while the host holds the module
 // itself: from any other frame of the module's, a host that has freed it
 // already would have it unloaded under the code the call returns to.
 void giveBackOwnModule() {
-    if (pluginState.ownReference && pluginState.hookedWindow == nullptr &&
-        pluginState.iconRetryTimer == 0) {
+    if (pluginState.ownReference && !calledUnasked()) {
         pluginState.ownReference = false;
         FreeLibrary(ownModule());
     }
@@ -92,8 +97,7 @@ void keepModuleLoaded() {
 // Nor while the hook stays in the window's chain below another subclass,
 // or the icon's retry timer could not be stopped (quit from another thread).
 void keepLoadedWhileNeeded() {
-    if (pluginState.activeFrames > 0 || pluginState.hookedWindow != nullptr ||
-        pluginState.iconRetryTimer != 0) {
+    if (pluginState.activeFrames > 0 || calledUnasked()) {
         keepModuleLoaded();
     }
 }

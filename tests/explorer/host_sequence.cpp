@@ -175,11 +175,13 @@ uintptr_t highNumber(uint32_t seed) {
 }
 
 uint32_t initAtOf(const Action &action) {
-    return action.seed % 8 == 0 ? 1 + (action.seed >> 8) % 8 : 0;
+    const uint32_t at = action.seed % 8 == 0 ? 1 + (action.seed >> 8) % 8 : 0;
+    return at != action.quitAt ? at : 0;
 }
 
 uint32_t destroyAtOf(const Action &action) {
-    return (action.seed >> 16) % 12 == 0 ? 1 + (action.seed >> 20) % 8 : 0;
+    const uint32_t at = (action.seed >> 16) % 12 == 0 ? 1 + (action.seed >> 20) % 8 : 0;
+    return at != action.quitAt && at != initAtOf(action) ? at : 0;
 }
 
 uint32_t variantOf(const Action &action) {
@@ -200,9 +202,8 @@ void Coverage::count(const Sequence &sequence) {
     for (const Action &action : sequence.actions) {
         ++variants[action.kind][variantOf(action)];
         quitInside += action.quitAt != 0;
-        initInside += initAtOf(action) != 0 && initAtOf(action) != action.quitAt;
-        destroyInside += destroyAtOf(action) != 0 && destroyAtOf(action) != action.quitAt &&
-                         destroyAtOf(action) != initAtOf(action);
+        initInside += initAtOf(action) != 0;
+        destroyInside += destroyAtOf(action) != 0;
     }
 }
 
@@ -304,12 +305,12 @@ std::string describe(const Action &action) {
     if (action.quitAt != 0) {
         text += ", quit and free at the host's message " + std::to_string(action.quitAt);
     }
-    if (initAtOf(action) != 0 && initAtOf(action) != action.quitAt) {
+    if (initAtOf(action) != 0) {
         text += ", init at the host's message " + std::to_string(initAtOf(action));
     }
-    const uint32_t destroyAt = destroyAtOf(action);
-    if (destroyAt != 0 && destroyAt != action.quitAt && destroyAt != initAtOf(action)) {
-        text += ", the window destroyed at the host's message " + std::to_string(destroyAt);
+    if (destroyAtOf(action) != 0) {
+        text += ", the window destroyed at the host's message " +
+                std::to_string(destroyAtOf(action));
     }
     return text;
 }

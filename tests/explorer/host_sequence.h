@@ -107,13 +107,14 @@ std::string titleFor(const Action &action, uintptr_t *answer);
 // A number at or above 65536 that is no readable address in any process.
 uintptr_t highNumber(uint32_t seed);
 
-// 0, or: the host calls init at its Nth message in this step (unless it
-// quits there). Taken from the action's seed, so that adding it changed no
-// sequence's other choices.
+// 0, or: the host calls init at its Nth message in this step; 0 where it
+// quits at that message. Taken from the action's seed, so that adding it
+// changed no sequence's other choices.
 uint32_t initAtOf(const Action &action);
 
-// 0, or: the host destroys the window that gets its Nth message in this step
-// (unless it quits or inits there), as a player that closes does.
+// 0, or: the host destroys the window that gets its Nth message in this
+// step, as a player that closes does; 0 where it quits or inits at that
+// message.
 uint32_t destroyAtOf(const Action &action);
 
 // Which of its kind's variants the action is, below KINDS[kind].variants.

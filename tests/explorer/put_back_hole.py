@@ -47,8 +47,8 @@ HOLES = {
          "ULONG_PTR readableBytesFrom(",
          "[[maybe_unused]] ULONG_PTR readableBytesFrom("),
         ("host/host_text.cpp",
-         "            readable = readableBytesFrom(text + copied);\n",
-         "            readable = ~ULONG_PTR(0);\n"),
+         "        readable = readableBytesFrom(address);\n",
+         "        readable = ~ULONG_PTR(0);\n"),
     ],
     # Any answer at or above 65536 is read as an address.
     "high-answer-read": [
@@ -56,8 +56,8 @@ HOLES = {
          "ULONG_PTR readableBytesFrom(",
          "[[maybe_unused]] ULONG_PTR readableBytesFrom("),
         ("host/host_text.cpp",
-         "            readable = readableBytesFrom(text + copied);\n",
-         "            readable = text + copied < 0x10000 ? 0 : ~ULONG_PTR(0);\n"),
+         "        readable = readableBytesFrom(address);\n",
+         "        readable = address < 0x10000 ? 0 : ~ULONG_PTR(0);\n"),
     ],
     # The host's pointer to its settings file is kept until quit (where it
     # can be read).
