@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 #include <iconv.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -100,9 +101,12 @@ void copyEncodedSize(benchmark::State &state, const std::string &text) {
 }
 
 // Keeps each benchmark's median time per call so the ratios can be printed
-// after the runs.
+// after the runs. A reporter of one's own colours always, whatever
+// --benchmark_color says: it is told whether its output is a terminal.
 class RatioReporter : public benchmark::ConsoleReporter {
   public:
+    explicit RatioReporter(OutputOptions options) : ConsoleReporter(options) {}
+
     std::map<std::string, double> nanoseconds;
 
     void ReportRuns(const std::vector<Run> &runs) override {
@@ -132,7 +136,8 @@ int main(int argc, char **argv) {
     args.insert(args.begin() + 1, {repetitions, aggregatesOnly});
     int argCount = static_cast<int>(args.size());
     benchmark::Initialize(&argCount, args.data());
-    RatioReporter reporter;
+    RatioReporter reporter(isatty(STDOUT_FILENO) ? benchmark::ConsoleReporter::OO_ColorTabular
+                                                 : benchmark::ConsoleReporter::OO_Tabular);
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
     std::printf(
