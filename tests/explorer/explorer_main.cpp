@@ -9,6 +9,7 @@
 // code 0: no sequence failed (with --expect-failure: one did, which is what
 // a DLL with a fault put back must give); 1: the other; 2: a wrong argument.
 #include "child_process.h"
+#include "child_result.h"
 #include "host_sequence.h"
 #include "sequence_run.h"
 #include "settings.h"
@@ -25,9 +26,9 @@
 
 namespace {
 
-// A crash may end a process under Wine with 0: a run passed only if it
-// also said so as its last line.
-const char PASSED_LINE[] = "passed\n";
+// Set in a run's environment: the run is this program's child, which ends
+// with a child's exit code (child_result.h), not a person's 0 or 1.
+const char CHILD_VARIABLE[] = "ZOLMIRAK_EXPLORER_CHILD";
 const DWORD RUN_TIME_LIMIT_MS = 30000;
 const int MOST_SHRINK_RUNS = 300;
 
@@ -72,8 +73,10 @@ ChildRun runChild(uint32_t seed, const std::vector<size_t> &steps) {
         arguments += " --steps " + stepList(steps);
     }
     std::string output;
+    SetEnvironmentVariableA(CHILD_VARIABLE, "1");
     const ProgramRun run = runThisProgram(std::wstring(arguments.begin(), arguments.end()),
                                           RUN_TIME_LIMIT_MS, nullptr, &output);
+    SetEnvironmentVariableA(CHILD_VARIABLE, nullptr);
     if (!run.started) {
         return {false, "could not start a run (error " + std::to_string(run.exitCode) + ")"};
     }
@@ -82,12 +85,7 @@ ChildRun runChild(uint32_t seed, const std::vector<size_t> &steps) {
         return {false, "the run hung: it had not ended after " +
                            std::to_string(RUN_TIME_LIMIT_MS / 1000) + " s"};
     }
-    for (size_t at; (at = output.find("\r\n")) != std::string::npos;) {
-        output.erase(at, 1);
-    }
-    const size_t length = sizeof PASSED_LINE - 1;
-    if (run.exitCode == 0 && output.size() >= length &&
-        output.compare(output.size() - length, length, PASSED_LINE) == 0) {
+    if (run.exitCode == CHILD_PASSED) {
         return {true, ""};
     }
     const size_t failed = output.rfind("FAILED: ");
@@ -144,11 +142,14 @@ int runOne(uint32_t seed, const std::vector<size_t> &steps) {
     std::string failure;
     const bool passed = runSequence(sequence, steps, dllPath(), &failure);
     if (passed) {
-        std::printf("%s", PASSED_LINE);
+        std::printf("passed\n");
     } else {
         std::printf("FAILED: %s\n", failure.c_str());
     }
     std::fflush(stdout);
+    if (GetEnvironmentVariableA(CHILD_VARIABLE, nullptr, 0) > 0) {
+        return childExitCode(!passed, false);
+    }
     return passed ? 0 : 1;
 }
 

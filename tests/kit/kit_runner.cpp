@@ -1,5 +1,6 @@
 #include "kit_runner.h"
 
+#include "child_result.h"
 #include "kit_facts.h"
 #include "own_process.h"
 #include "plugin_fixture.h"
@@ -161,8 +162,6 @@ TestRecord runOne(const std::string &name, size_t index) {
     }
 
     record.details = join(reportEntries(report, REPORT_FAILURE), "\n");
-    const std::vector<std::string> results = reportEntries(report, REPORT_RESULT);
-    const std::string result = results.empty() ? "" : results.back();
     if (!run.started) {
         record.reason =
             "the test program could not be started again (" + systemErrorText(run.exitCode) + ")";
@@ -174,15 +173,13 @@ TestRecord runOne(const std::string &name, size_t index) {
         record.reason = "did not end within " + std::to_string(timeLimitMs() / 1000) +
                         " s and was stopped; it was last waiting for: " +
                         (waits.empty() ? "(nothing noted)" : join(waits, "; then "));
-    } else if (result.empty()) {
-        record.reason = "ended with exit code " + hex(run.exitCode) + " before its result";
-    } else if (result == "skipped" && run.exitCode == 0) {
+    } else if (run.exitCode == CHILD_PASSED) {
+        record.outcome = PASSED;
+    } else if (run.exitCode == CHILD_SKIPPED) {
         record.outcome = SKIPPED;
         record.reason = join(reportEntries(report, REPORT_SKIPPED), "; ");
-    } else if (result == "passed" && run.exitCode == 0) {
-        record.outcome = PASSED;
-    } else if (result != "failed") {
-        record.reason = result + ", then ended with exit code " + hex(run.exitCode);
+    } else if (run.exitCode != CHILD_FAILED || record.details.empty()) {
+        record.reason = "ended with exit code " + hex(run.exitCode);
     }
     return record;
 }

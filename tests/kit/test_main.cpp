@@ -1,8 +1,11 @@
 // The test program's entry. Given a test filter (as CTest runs each test,
-// and as a test runs its rows) it is GoogleTest's own. Run bare, as the test
+// and as a test runs its rows) it is GoogleTest's own, but that a test
+// that the kit's run started ends with a child's exit code
+// (child_result.h). Run bare, as the test
 // kit is on a user's Windows, it runs each test in a process of its own,
 // since some tests keep the plug-in loaded for the rest of their process,
 // and ends with a summary; its exit code is the number of failed tests.
+#include "child_result.h"
 #include "kit_runner.h"
 #include "test_report.h"
 
@@ -14,8 +17,8 @@
 
 namespace {
 
-// Writes each failure, a skip's reason and the result into the report that
-// the kit's runner reads.
+// Writes each failure and a skip's reason into the report that the kit's
+// runner reads.
 class ReportWriter : public testing::EmptyTestEventListener {
     void OnTestPartResult(const testing::TestPartResult &part) override {
         std::string where = part.file_name() != nullptr ? part.file_name() : "(unknown file)";
@@ -27,12 +30,6 @@ class ReportWriter : public testing::EmptyTestEventListener {
         }
     }
 
-    void OnTestEnd(const testing::TestInfo &test) override {
-        const testing::TestResult *result = test.result();
-        appendToReport(REPORT_RESULT, result->Failed()    ? "failed"
-                                      : result->Skipped() ? "skipped"
-                                                          : "passed");
-    }
 };
 
 // What is left once GoogleTest has taken its own options is no option of
@@ -53,10 +50,13 @@ int main(int argc, char **argv) {
         return 2;
     }
     if (GTEST_FLAG_GET(filter) != "*" || GTEST_FLAG_GET(list_tests)) {
-        if (GetEnvironmentVariableW(REPORT_VARIABLE, nullptr, 0) > 0) {
-            testing::UnitTest::GetInstance()->listeners().Append(new ReportWriter);
+        if (GetEnvironmentVariableW(REPORT_VARIABLE, nullptr, 0) == 0) {
+            return RUN_ALL_TESTS();
         }
-        return RUN_ALL_TESTS();
+        // A test that the kit's run started, as its child.
+        testing::UnitTest::GetInstance()->listeners().Append(new ReportWriter);
+        const bool failed = RUN_ALL_TESTS() != 0;
+        return childExitCode(failed, testing::UnitTest::GetInstance()->skipped_test_count() > 0);
     }
     return runEveryTestAlone();
 }

@@ -6,7 +6,6 @@ const wchar_t REPORT_VARIABLE[] = L"ZOLMIRAK_TEST_REPORT";
 const char REPORT_FAILURE[] = "failure: ";
 const char REPORT_SKIPPED[] = "skipped: ";
 const char REPORT_WAITING[] = "waiting: ";
-const char REPORT_RESULT[] = "result: ";
 
 // Appends one entry; the lines of a text after its first are indented, so
 // that each entry starts a line with its prefix. The rows of a test, in

@@ -1,6 +1,7 @@
 // What a run of this test program with one test tells the run that started
 // it, through a file that outlives a crash or a kill: each failure, a skip's
-// reason, what the test was last waiting for, and its result.
+// reason and what the test was last waiting for; its exit code tells the
+// result (child_result.h).
 #ifndef ZOLMIRAK_TESTS_TEST_REPORT_H
 #define ZOLMIRAK_TESTS_TEST_REPORT_H
 
@@ -13,7 +14,6 @@ extern const wchar_t REPORT_VARIABLE[];
 extern const char REPORT_FAILURE[];
 extern const char REPORT_SKIPPED[];
 extern const char REPORT_WAITING[];
-extern const char REPORT_RESULT[];
 
 // Appends an entry of the kind that prefix names to the report, if one is
 // asked for.

@@ -1,5 +1,7 @@
 #include "own_process.h"
 
+#include "child_result.h"
+
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -11,12 +13,6 @@
 namespace {
 
 const char ROW_VARIABLE[] = "ZOLMIRAK_TEST_ROW";
-
-// A row's run ends with this code when it passed: a crash may end a process
-// under Wine with 0 (a stack overflow does), never with this. A row that
-// could not run here ends with the other, and the test is skipped, not passed.
-const int ROW_PASSED = 0x600D;
-const int ROW_SKIPPED = 0x5C1B;
 
 // A row takes a second or two; a hung one is stopped well before the test's
 // own limit, so the test can still report it.
@@ -34,9 +30,7 @@ void runEachRowInItsOwnProcess(size_t rows, const std::function<void(size_t)> &r
     if (GetEnvironmentVariableA(ROW_VARIABLE, chosen, sizeof chosen) > 0) {
         row(std::strtoul(chosen, nullptr, 10));
         std::fflush(stdout);
-        std::exit(testing::Test::HasFailure()  ? 1
-                  : testing::Test::IsSkipped() ? ROW_SKIPPED
-                                               : ROW_PASSED);
+        std::exit(childExitCode(testing::Test::HasFailure(), testing::Test::IsSkipped()));
     }
     const testing::TestInfo *test = testing::UnitTest::GetInstance()->current_test_info();
     const std::string filter = std::string(test->test_suite_name()) + "." + test->name();
@@ -48,10 +42,10 @@ void runEachRowInItsOwnProcess(size_t rows, const std::function<void(size_t)> &r
         EXPECT_TRUE(run.started) << "row " << i << " did not start, error " << run.exitCode;
         EXPECT_FALSE(run.timedOut)
             << "row " << i << " did not end within " << ROW_TIME_LIMIT_MS / 1000 << " s";
-        if (run.started && !run.timedOut && run.exitCode == DWORD(ROW_SKIPPED)) {
+        if (run.started && !run.timedOut && run.exitCode == CHILD_SKIPPED) {
             skipped += (skipped.empty() ? "" : ", ") + std::to_string(i);
         } else if (run.started && !run.timedOut) {
-            EXPECT_EQ(run.exitCode, DWORD(ROW_PASSED))
+            EXPECT_EQ(run.exitCode, CHILD_PASSED)
                 << "row " << i << " failed, exit code 0x" << std::hex << run.exitCode;
         }
     }
