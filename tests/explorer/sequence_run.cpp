@@ -73,7 +73,7 @@ void command(unsigned short id, bool fromControl) {
     const bool acts = run.model.acts(w) && !fromControl;
     sendTagged(w, WM_COMMAND, id, fromControl ? reinterpret_cast<LPARAM>(run.bystander) : 0);
     if (acts && run.search.started != 1) {
-        fail("a command did not ask for the title");
+        fail("a command did not start its search: no request for the list's position");
     }
 }
 

@@ -10,6 +10,7 @@
 //   dialogs opened: N
 //   keys: N       (key presses that reached its menu or its dialog)
 //   commands: N   (items chosen from its menu, buttons pressed in its dialog)
+#include "other_program.h"
 #include "window_classes.h"
 
 #include <windows.h>
@@ -90,12 +91,12 @@ DWORD WINAPI keepDialogOpen(void *) {
 } // namespace
 
 int wmain(int argc, wchar_t **argv) {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: bystander.exe STOP_FILE RESULT_FILE READY_FILE\n");
+    OtherProgramFiles files;
+    if (!otherProgramFiles(argc, argv, "bystander.exe", &files)) {
         return 2;
     }
-    stopFile = argv[1];
-    readyFile = argv[3];
+    stopFile = files.stop;
+    readyFile = files.ready;
     menuThread = GetCurrentThreadId();
     HANDLE dialogThread = CreateThread(nullptr, 0, keepDialogOpen, nullptr, 0, nullptr);
 
@@ -119,9 +120,8 @@ int wmain(int argc, wchar_t **argv) {
     DestroyMenu(menu);
     DestroyWindow(window);
 
-    FILE *result = _wfopen(argv[2], L"w");
+    FILE *result = openResultFile(files);
     if (result == nullptr) {
-        std::printf("cannot write the result file\n");
         return 1;
     }
     std::fprintf(result, "menus opened: %ld\ndialogs opened: %ld\nkeys: %ld\ncommands: %ld\n",

@@ -9,6 +9,8 @@
 //   input reaches it: yes|no   (a key it sent itself arrived: it works)
 //   foreground: N of M         (how often it was the foreground when it looked)
 //   keys: N                    (keys that reached it, its own apart)
+#include "other_program.h"
+
 #include <windows.h>
 
 #include <cstdio>
@@ -51,8 +53,8 @@ void sendOwnKey() {
 } // namespace
 
 int wmain(int argc, wchar_t **argv) {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: foreground_thief.exe STOP_FILE RESULT_FILE READY_FILE\n");
+    OtherProgramFiles files;
+    if (!otherProgramFiles(argc, argv, "foreground_thief.exe", &files)) {
         return 2;
     }
     WNDCLASSW windowClass = {};
@@ -76,19 +78,18 @@ int wmain(int argc, wchar_t **argv) {
     }
     std::printf("window up, its own key %s\n", ownKeyArrived ? "arrived" : "did not arrive");
     std::fflush(stdout);
-    CloseHandle(CreateFileW(argv[3], GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+    CloseHandle(CreateFileW(files.ready, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
 
     unsigned looks = 0, held = 0;
-    while (GetFileAttributesW(argv[1]) == INVALID_FILE_ATTRIBUTES) {
+    while (GetFileAttributesW(files.stop) == INVALID_FILE_ATTRIBUTES) {
         SetForegroundWindow(window);
         Sleep(5);
         pump();
         ++looks;
         held += GetForegroundWindow() == window;
     }
-    FILE *result = _wfopen(argv[2], L"w");
+    FILE *result = openResultFile(files);
     if (result == nullptr) {
-        std::printf("cannot write the result file\n");
         return 1;
     }
     std::fprintf(result, "input reaches it: %s\nforeground: %u of %u\nkeys: %u\n",
