@@ -79,33 +79,28 @@ void encodeShipped(const char *text, char *to, size_t size) {
 
 using Encoder = void (*)(const char *, char *, size_t);
 
+// The seconds that calls calls of encode take.
+double secondsOf(unsigned calls, Encoder encode, const std::string &title) {
+    LARGE_INTEGER frequency, start, stop;
+    QueryPerformanceFrequency(&frequency);
+    QueryPerformanceCounter(&start);
+    for (unsigned i = 0; i < calls; ++i) {
+        encode(title.c_str(), out, sizeof out);
+    }
+    QueryPerformanceCounter(&stop);
+    return double(stop.QuadPart - start.QuadPart) / double(frequency.QuadPart);
+}
+
 // The median over nine repetitions of the time per call, in nanoseconds.
 double medianNanoseconds(Encoder encode, const std::string &title) {
-    LARGE_INTEGER frequency;
-    QueryPerformanceFrequency(&frequency);
     // Enough calls for about 20 ms a repetition.
     unsigned calls = 1;
-    for (;;) {
-        LARGE_INTEGER start, stop;
-        QueryPerformanceCounter(&start);
-        for (unsigned i = 0; i < calls; ++i) {
-            encode(title.c_str(), out, sizeof out);
-        }
-        QueryPerformanceCounter(&stop);
-        if (double(stop.QuadPart - start.QuadPart) / double(frequency.QuadPart) > 0.02) {
-            break;
-        }
+    while (secondsOf(calls, encode, title) <= 0.02) {
         calls *= 2;
     }
     double times[9];
     for (double &time : times) {
-        LARGE_INTEGER start, stop;
-        QueryPerformanceCounter(&start);
-        for (unsigned i = 0; i < calls; ++i) {
-            encode(title.c_str(), out, sizeof out);
-        }
-        QueryPerformanceCounter(&stop);
-        time = double(stop.QuadPart - start.QuadPart) * 1e9 / double(frequency.QuadPart) / calls;
+        time = secondsOf(calls, encode, title) * 1e9 / calls;
     }
     std::sort(times, times + 9);
     return times[4];

@@ -16,19 +16,22 @@ static_assert(NOTIFYICONDATAA_V1_SIZE == 88);
 
 const char TRAY_TIP[] = "Show Zolmirak Lyrics";
 
-void deleteTrayIcon() {
+// What names the icon in every call: the main window and our id.
+NOTIFYICONDATAA iconOfOurs() {
     NOTIFYICONDATAA data = {};
     data.cbSize = NOTIFYICONDATAA_V1_SIZE;
     data.hWnd = pluginState.mainWindow;
     data.uID = TRAY_ICON_UID;
+    return data;
+}
+
+void deleteTrayIcon() {
+    NOTIFYICONDATAA data = iconOfOurs();
     Shell_NotifyIconA(NIM_DELETE, &data);
 }
 
 bool addTrayIcon() {
-    NOTIFYICONDATAA data = {};
-    data.cbSize = NOTIFYICONDATAA_V1_SIZE;
-    data.hWnd = pluginState.mainWindow;
-    data.uID = TRAY_ICON_UID;
+    NOTIFYICONDATAA data = iconOfOurs();
     data.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
     data.uCallbackMessage = WM_TRAY_NOTIFY;
     data.hIcon = pluginState.trayIcon;
