@@ -9,10 +9,12 @@
 // TITLE_HEX is the title's Windows-1251 bytes in hexadecimal, which passes
 // any command line unchanged; an x before it keeps an empty title a word
 // of its own.
+#include "message_pump.h"
 #include "modal_driver.h"
 #include "resource.h"
 #include "settings.h"
 #include "test_host.h"
+#include "test_paths.h"
 #include "tray_notify.h"
 #include "url_log.h"
 

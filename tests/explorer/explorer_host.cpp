@@ -1,9 +1,9 @@
 // The host's side of a run: the tests' stand-in for the player with a main
 // window for each of the sequence's, the messages that reach them, and what
 // the host answers.
-#include "explorer_run.h"
-
 #include "expected_search.h"
+#include "explorer_run.h"
+#include "later_subclass.h"
 #include "tray_notify.h"
 
 namespace {

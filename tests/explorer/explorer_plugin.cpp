@@ -1,9 +1,10 @@
 // The plug-in's side of a run: its module loaded and freed as a host does
 // it, its record's init and quit, and its calls of the shell caught.
-#include "explorer_run.h"
-
 #include "expected_search.h"
+#include "explorer_run.h"
+#include "message_pump.h"
 #include "search_commands.h"
+#include "shell_catch.h"
 #include "tray_notify.h"
 
 namespace {

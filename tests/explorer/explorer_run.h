@@ -9,6 +9,7 @@
 #include "plugin_model.h"
 #include "search_watch.h"
 #include "test_host.h"
+#include "unreadable_memory.h"
 
 #include <map>
 #include <string>

@@ -2,9 +2,13 @@
 #include "sequence_run.h"
 
 #include "explorer_run.h"
+#include "message_pump.h"
 #include "search_commands.h"
 #include "settings.h"
+#include "test_paths.h"
 #include "tray_notify.h"
+#include "tray_probe.h"
+#include "windows_text.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -3,6 +3,8 @@
 #include "expected_search.h"
 #include "file_version.h"
 #include "test_host.h"
+#include "test_paths.h"
+#include "windows_text.h"
 
 #include <windows.h>
 

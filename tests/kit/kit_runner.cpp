@@ -5,7 +5,9 @@
 #include "own_process.h"
 #include "plugin_fixture.h"
 #include "test_host.h"
+#include "test_paths.h"
 #include "test_report.h"
+#include "windows_text.h"
 
 #include <windows.h>
 

@@ -1,8 +1,8 @@
-#include "plugin_fixture.h"
-
 #include "modal_driver.h"
 #include "own_process.h"
+#include "plugin_fixture.h"
 #include "resource.h"
+#include "tray_probe.h"
 
 #include <atomic>
 

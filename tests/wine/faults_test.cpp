@@ -1,7 +1,7 @@
-#include "plugin_fixture.h"
-
+#include "later_subclass.h"
 #include "modal_driver.h"
 #include "own_process.h"
+#include "plugin_fixture.h"
 #include "search_commands.h"
 
 namespace {

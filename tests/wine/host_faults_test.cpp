@@ -2,11 +2,15 @@
 // host that answers every request from one buffer, a second copy of the
 // plug-in, controls and subclasses of other code on the main window, init
 // where it does not belong, and a wrong module handle in the record.
-#include "plugin_fixture.h"
-
+#include "later_subclass.h"
+#include "message_pump.h"
 #include "modal_driver.h"
 #include "own_process.h"
+#include "plugin_fixture.h"
 #include "search_commands.h"
+#include "shell_catch.h"
+#include "unreadable_memory.h"
+#include "windows_text.h"
 
 #include <atomic>
 

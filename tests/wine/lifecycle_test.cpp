@@ -1,10 +1,12 @@
 // The host's calls of init, quit and config in any order: what players that
 // reload their plug-ins, or have faults of their own, do.
-#include "plugin_fixture.h"
-
+#include "later_subclass.h"
 #include "modal_driver.h"
 #include "own_process.h"
+#include "plugin_fixture.h"
 #include "search_commands.h"
+#include "shell_catch.h"
+#include "tray_probe.h"
 
 namespace {
 

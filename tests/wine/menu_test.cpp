@@ -1,7 +1,7 @@
-#include "plugin_fixture.h"
-
+#include "message_pump.h"
 #include "modal_driver.h"
 #include "own_process.h"
+#include "plugin_fixture.h"
 #include "query_text.h"
 #include "search_commands.h"
 

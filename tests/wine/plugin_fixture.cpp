@@ -1,6 +1,11 @@
 #include "plugin_fixture.h"
 
+#include "message_pump.h"
 #include "modal_driver.h"
+#include "shell_catch.h"
+#include "test_paths.h"
+#include "tray_probe.h"
+#include "windows_text.h"
 
 const char MODULE_NAME[] = "gen_zolmirak_lyrics.dll";
 

@@ -1,4 +1,5 @@
 #include "plugin_fixture.h"
+#include "test_paths.h"
 
 TEST_F(Settings, starts_disabled_without_an_entry_and_writes_0_at_quit) {
     start();

@@ -1,11 +1,12 @@
 // A player may quit and free the plug-in inside any message that passed
 // through the hook, and a shell may run a message loop inside the search's
 // call of it: nothing of the module may run in freed memory afterwards.
-#include "plugin_fixture.h"
-
+#include "message_pump.h"
 #include "modal_driver.h"
 #include "own_process.h"
+#include "plugin_fixture.h"
 #include "search_commands.h"
+#include "shell_catch.h"
 
 namespace {
 

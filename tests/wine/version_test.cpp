@@ -2,6 +2,7 @@
 // built DLL and installer: what the file's Properties show.
 #include "file_version.h"
 #include "test_host.h"
+#include "test_paths.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,11 @@
 // How the plug-in treats the player's main window and the shell beyond the
 // search itself: a new taskbar, and a main window of either character set.
+#include "message_pump.h"
 #include "plugin_fixture.h"
-
 #include "search_commands.h"
+#include "shell_catch.h"
+#include "tray_probe.h"
+#include "windows_text.h"
 
 #include <shellapi.h>
 

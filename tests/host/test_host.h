@@ -78,38 +78,6 @@ LRESULT CALLBACK hostWindowProcW(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
 // The window's procedure, read with the call of its own kind.
 WNDPROC windowProcedureOf(HWND window);
 
-// Another plug-in's subclass, put on the window after the plug-in's, with
-// a procedure of the window's own kind: it passes messages on to the
-// procedure it found, but where it swallows registered messages (0xC000 and
-// up), which it answers with 0 itself, as a plug-in does with messages it
-// does not know.
-void subclassOnTop(HWND window, bool swallows = false);
-// That subclass takes itself down, putting back the procedure it found,
-// whatever has subclassed the window since.
-void takeSubclassDown(HWND window);
-// Its procedure on an ANSI window.
-LRESULT CALLBACK laterSubclass(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-// Shows that subclass each message first, for a test that counts them.
-void watchLaterSubclass(void (*seen)(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam));
-
-// Memory that a host's answer may point into and that cannot be read, in
-// four ways, with one readable page in front of them whose last bytes are
-// text without a terminator.
-class UnreadableMemory {
-  public:
-    UnreadableMemory();
-    ~UnreadableMemory();
-    LRESULT unterminated() const;
-    LRESULT reserved() const; // reserved, not committed
-    LRESULT noAccess() const; // committed, PAGE_NOACCESS
-    LRESULT guard() const;    // a guard page
-    bool guardStillSet() const;
-
-  private:
-    BYTE *block;
-    DWORD page;
-};
-
 // A main window of the host's, registered with RegisterClassW if unicode:
 // host.window from then on. A host that makes a new one, as a player does
 // when it restarts its interface, keeps its other windows. Shown as show
@@ -125,77 +93,13 @@ winampGeneralPurposePlugin *pluginRecordOf(HMODULE module);
 bool loadPlugin(TestHost &host, const std::wstring &dllPath, bool callInit = true);
 void unloadPlugin(TestHost &host); // FreeLibrary only: call quit first
 
-// Catches the loaded plug-in's calls of ShellExecuteA in this process by
-// replacing its import, as a test double of the shell: each URL goes into
-// host.openedUrls, and host.insideShell runs before the call returns, as a
-// message loop runs inside a shell that reaches the browser through DDE.
-// With module given, that module's calls (a second copy's) are caught
-// instead of host.module's; every caught call goes to the host of the last
-// catch. False if the module does not import the function.
-bool catchShellCalls(TestHost &host, HMODULE module = nullptr);
-
-// The same for Shell_NotifyIconA, which still reaches the shell: each call
-// goes into host.trayCalls, and host.insideTrayCall runs before it, as the
-// messages that other threads send are dispatched while the shell works.
-bool catchTrayCalls(TestHost &host, HMODULE module = nullptr);
-
 size_t countMessages(const TestHost &host, UINT message);
 size_t countRequests(const TestHost &host, LPARAM code);
-
-// The test program's own paths go through the W functions: its folder may
-// hold characters that the ANSI code page cannot name (a Cyrillic user name
-// on an English Windows). Only what the plug-in itself is handed is ANSI.
-
-// A path from the environment, as Windows sees it; Unix paths are mapped
-// to Wine's drive Z:.
-std::wstring windowsPathFromEnvironment(const char *name);
-
-// This program's own path, and its folder, ending in a backslash.
-std::wstring programPath();
-std::wstring programFolder();
-
-// The text in UTF-8.
-std::string utf8Of(const std::wstring &text);
-
-// "error N: " and the system's own text for it, as a failure says it.
-std::string systemErrorText(DWORD error);
+// How many calls of that operation the plug-in made, once caught.
+size_t countTrayCalls(const TestHost &host, DWORD operation);
 
 // The plug-in DLL under test: ZOLMIRAK_PLUGIN_DLL, or the one beside this
 // program.
 std::wstring pluginDllPath();
-
-// The text in the ANSI code page, or empty if a character of it has none
-// there (no best-fit stand-ins).
-std::string inAnsiCodePage(const std::wstring &text);
-
-// A folder for the settings files that the plug-in reads with the A
-// functions, ending in a backslash, as the ANSI code page writes it: the
-// temporary folder, by its short name where its long one does not fit that
-// code page, or else a folder of the tests' own whose name is ASCII
-// (ProgramData's "Zolmirak Lyrics tests", made if need be). Empty where none
-// of them can be had. ZOLMIRAK_TEST_TEMP_UNFIT=1 takes the temporary folder
-// for one that neither name fits, as a Cyrillic user name on an English
-// Windows without short names gives; =2 takes the tests' own folder away too.
-std::string ansiTempFolder();
-
-// The tests' own folder of ansiTempFolder(), removed once empty.
-void removeOwnSettingsFolder();
-
-// Whether a notification icon of owner's with this id is in the tray.
-bool trayIconShown(HWND owner, UINT id);
-
-// Removes that icon behind its owner's back, as a shell that restarts
-// loses every icon.
-void removeTrayIcon(HWND owner, UINT id);
-
-// Runs each queued message of this thread, so posted input takes effect.
-void pumpMessages();
-
-// Runs this thread's messages, its timers' among them, as they come until
-// done() holds; false if it still does not after timeoutMs.
-bool pumpMessagesUntil(const std::function<bool()> &done, DWORD timeoutMs);
-
-// How many calls of that operation the plug-in made, once caught.
-size_t countTrayCalls(const TestHost &host, DWORD operation);
 
 #endif

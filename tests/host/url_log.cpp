@@ -1,6 +1,7 @@
 #include "url_log.h"
 
-#include "test_host.h"
+#include "message_pump.h"
+#include "test_paths.h"
 
 #include <windows.h>
 

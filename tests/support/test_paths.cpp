@@ -1,0 +1,80 @@
+#include "test_paths.h"
+
+#include "windows_text.h"
+
+#include <windows.h>
+
+#include <cstdlib>
+#include <cstring>
+
+std::wstring windowsPathFromEnvironment(const char *name) {
+    wchar_t path[MAX_PATH] = L"";
+    const std::wstring wideName(name, name + std::strlen(name));
+    DWORD length = GetEnvironmentVariableW(wideName.c_str(), path, MAX_PATH);
+    std::wstring result = length < MAX_PATH ? path : L"";
+    if (!result.empty() && result[0] == L'/') {
+        result = L"Z:" + result; // Wine shows the Unix root as drive Z:
+    }
+    for (wchar_t &c : result) {
+        if (c == L'/') {
+            c = L'\\';
+        }
+    }
+    return result;
+}
+
+std::wstring programPath() {
+    wchar_t program[MAX_PATH] = L"";
+    GetModuleFileNameW(nullptr, program, MAX_PATH);
+    return program;
+}
+
+std::wstring programFolder() {
+    std::wstring path = programPath();
+    return path.substr(0, path.find_last_of(L'\\') + 1);
+}
+
+namespace {
+
+int tempUnfitSwitch() {
+    char value[8] = "";
+    GetEnvironmentVariableA("ZOLMIRAK_TEST_TEMP_UNFIT", value, sizeof value);
+    return std::atoi(value);
+}
+
+std::wstring ownSettingsFolder() {
+    wchar_t data[MAX_PATH] = L"";
+    DWORD length = GetEnvironmentVariableW(L"ProgramData", data, MAX_PATH);
+    return length == 0 || length >= MAX_PATH ? L""
+                                             : std::wstring(data) + L"\\Zolmirak Lyrics tests\\";
+}
+
+} // namespace
+
+std::string ansiTempFolder() {
+    const int unfit = tempUnfitSwitch();
+    wchar_t folder[MAX_PATH + 1] = L"";
+    GetTempPathW(MAX_PATH + 1, folder);
+    std::string ansi = unfit != 0 ? "" : inAnsiCodePage(folder);
+    if (ansi.empty() && unfit == 0) {
+        wchar_t shortName[MAX_PATH + 1] = L"";
+        if (GetShortPathNameW(folder, shortName, MAX_PATH + 1) > 0) {
+            ansi = inAnsiCodePage(shortName);
+        }
+    }
+    const std::wstring own = ownSettingsFolder();
+    if (ansi.empty() && unfit < 2 && !own.empty()) {
+        CreateDirectoryW(own.c_str(), nullptr);
+        if (GetFileAttributesW(own.c_str()) != INVALID_FILE_ATTRIBUTES) {
+            ansi = inAnsiCodePage(own);
+        }
+    }
+    return ansi;
+}
+
+void removeOwnSettingsFolder() {
+    const std::wstring own = ownSettingsFolder();
+    if (!own.empty()) {
+        RemoveDirectoryW(own.c_str());
+    }
+}
