@@ -6,7 +6,18 @@
 #include "later_subclass.h"
 #include "tray_notify.h"
 
+#include <cstdint>
+#include <map>
+
 namespace {
+
+// The serial numbers of the messages sent, and where each arrived.
+struct MessageTags {
+    uint16_t serial = 0;
+    std::map<uint16_t, int> hostSeen;
+    std::map<uint16_t, int> otherSeen;
+};
+MessageTags tags;
 
 const size_t MOST_WINDOWS = 6;
 
@@ -77,7 +88,7 @@ bool firstLook(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT *a
     }
     const uint16_t serial = serialOf(message, wParam, lParam);
     if (serial != 0) {
-        ++run.tags.hostSeen[serial];
+        ++tags.hostSeen[serial];
         *answer = TAGGED_RESULT | serial;
         return true;
     }
@@ -99,7 +110,7 @@ bool firstLook(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT *a
 
 void onSubclassedMessage(HWND, UINT message, WPARAM wParam, LPARAM lParam) {
     if (const uint16_t serial = serialOf(message, wParam, lParam)) {
-        ++run.tags.otherSeen[serial];
+        ++tags.otherSeen[serial];
     }
 }
 
@@ -196,8 +207,8 @@ void sendTagged(int w, UINT message, WPARAM wParam, LPARAM lParam) {
     if (!run.model.alive(w)) {
         return;
     }
-    run.tags.serial = run.tags.serial == 0xFFFF ? 1 : run.tags.serial + 1;
-    const uint16_t serial = run.tags.serial;
+    tags.serial = tags.serial == 0xFFFF ? 1 : tags.serial + 1;
+    const uint16_t serial = tags.serial;
     if (message == WM_TRAY_NOTIFY) {
         lParam = MAKELPARAM(lParam, serial);
     } else if (message == WM_QUERYENDSESSION || message == WM_ENDSESSION) {
@@ -212,7 +223,7 @@ void sendTagged(int w, UINT message, WPARAM wParam, LPARAM lParam) {
     const LRESULT result = SendMessageA(run.windows[w], message, wParam, lParam);
     if (!run.model.alive(w)) {
         // Destroyed inside: the message may have reached the host before.
-        if (run.tags.hostSeen[serial] > 1) {
+        if (tags.hostSeen[serial] > 1) {
             fail("a message reached the host's procedure twice");
         }
         return;
@@ -224,11 +235,11 @@ void sendTagged(int w, UINT message, WPARAM wParam, LPARAM lParam) {
     if (result != (hostExpected ? TAGGED_RESULT | serial : 0)) {
         fail(name + " did not bring back the host's result");
     }
-    if (run.tags.hostSeen[serial] != (hostExpected ? 1 : 0)) {
-        fail(name + " reached the host's procedure " + std::to_string(run.tags.hostSeen[serial]) +
+    if (tags.hostSeen[serial] != (hostExpected ? 1 : 0)) {
+        fail(name + " reached the host's procedure " + std::to_string(tags.hostSeen[serial]) +
              " times");
     }
-    if (otherExpected && run.tags.otherSeen[serial] != 1) {
+    if (otherExpected && tags.otherSeen[serial] != 1) {
         fail(name + " did not reach the other plug-in's subclass once");
     }
 }

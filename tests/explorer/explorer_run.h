@@ -11,7 +11,6 @@
 #include "test_host.h"
 #include "unreadable_memory.h"
 
-#include <map>
 #include <string>
 #include <vector>
 
@@ -64,19 +63,11 @@ struct ModalState {
     bool dialogSeen = false;
 };
 
-// The serial numbers of the messages sent, and where each arrived.
-struct MessageTags {
-    uint16_t serial = 0;
-    std::map<uint16_t, int> hostSeen;
-    std::map<uint16_t, int> otherSeen;
-};
-
 struct Run {
     PluginModel model;         // what the plug-in must have done by now
     TestHost host;             // the player: its answers, its newest window, the module it loaded
     std::vector<HWND> windows; // all its main windows, as the model numbers them
     int current = -1;
-    HWND bystander = nullptr;
     UINT taskbarCreated = 0;
     PluginFiles files;
     HostAnswers answers;
@@ -84,8 +75,6 @@ struct Run {
     Injection injection;
     SearchWatch search;
     ModalState modal;
-    MessageTags tags;
-    std::string failure;
 };
 
 extern Run run;

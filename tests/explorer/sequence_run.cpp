@@ -15,12 +15,21 @@
 
 Run run;
 
+namespace {
+
+// The first broken promise, with its step; and a window of another
+// program's, which takes the foreground and is a control's window.
+std::string firstFailure;
+HWND bystander = nullptr;
+
+} // namespace
+
 void fail(const std::string &what) {
-    if (run.failure.empty()) {
-        run.failure = run.step.action != nullptr
-                          ? "step " + std::to_string(run.step.index + 1) + " (" +
-                                describe(*run.step.action) + "): " + what
-                          : "at the end, after the host's quit and free: " + what;
+    if (firstFailure.empty()) {
+        firstFailure = run.step.action != nullptr
+                           ? "step " + std::to_string(run.step.index + 1) + " (" +
+                                 describe(*run.step.action) + "): " + what
+                           : "at the end, after the host's quit and free: " + what;
     }
 }
 
@@ -75,7 +84,7 @@ void command(unsigned short id, bool fromControl) {
     const int w = run.current;
     run.search.expect(!fromControl, w, id);
     const bool acts = run.model.acts(w) && !fromControl;
-    sendTagged(w, WM_COMMAND, id, fromControl ? reinterpret_cast<LPARAM>(run.bystander) : 0);
+    sendTagged(w, WM_COMMAND, id, fromControl ? reinterpret_cast<LPARAM>(bystander) : 0);
     if (acts && run.search.started != 1) {
         fail("a command did not start its search: no request for the list's position");
     }
@@ -206,7 +215,7 @@ void perform(const Action &action) {
         taskbarCreated();
         break;
     case ACT_FOREGROUND_ELSEWHERE:
-        SetForegroundWindow(run.bystander);
+        SetForegroundWindow(bystander);
         break;
     case ACT_TITLE:
         setTitle(action);
@@ -275,7 +284,7 @@ LONG CALLBACK onFault(EXCEPTION_POINTERS *exception) {
                   reinterpret_cast<unsigned long>(exception->ExceptionRecord->ExceptionAddress));
         fail(text);
         // Said at once: the fault may end the process before the run does.
-        std::printf("FAILED: %s\n", run.failure.c_str());
+        std::printf("FAILED: %s\n", firstFailure.c_str());
         std::fflush(stdout);
     }
     return EXCEPTION_CONTINUE_SEARCH;
@@ -297,7 +306,7 @@ void finish() {
     for (size_t w = 0; w < run.windows.size(); ++w) {
         destroyWindow(int(w));
     }
-    DestroyWindow(run.bystander);
+    DestroyWindow(bystander);
     DeleteFileA(run.answers.iniPath.c_str());
     DeleteFileW(run.files.secondCopyPath.c_str());
     WritePrivateProfileStringA(SETTINGS_SECTION, nullptr, nullptr, FALLBACK_INI);
@@ -336,12 +345,12 @@ bool runSequence(const Sequence &sequence, const std::vector<size_t> &keep,
     }
     run.model.stored[FILE_HOSTS] = sequence.storedBefore;
     startHost(sequence);
-    run.bystander = CreateWindowA("STATIC", "Another program", WS_POPUP | WS_VISIBLE, 600, 40, 200,
-                                  80, nullptr, nullptr, nullptr, nullptr);
+    bystander = CreateWindowA("STATIC", "Another program", WS_POPUP | WS_VISIBLE, 600, 40, 200, 80,
+                              nullptr, nullptr, nullptr, nullptr);
     newWindow(false);
     startWorkingModals();
 
-    for (size_t i = 0; i < sequence.actions.size() && run.failure.empty(); ++i) {
+    for (size_t i = 0; i < sequence.actions.size() && firstFailure.empty(); ++i) {
         if (!keep.empty() && std::find(keep.begin(), keep.end(), i) == keep.end()) {
             continue;
         }
@@ -363,6 +372,6 @@ bool runSequence(const Sequence &sequence, const std::vector<size_t> &keep,
         checkState();
     }
     finish();
-    *failure = run.failure;
-    return run.failure.empty();
+    *failure = firstFailure;
+    return firstFailure.empty();
 }
