@@ -410,6 +410,8 @@ int runEveryTestAlone() {
         waitForEnterInOwnConsole();
         return 1;
     }
+    // The tests that this run starts share its own folder for their settings.
+    ownSettingsFolder();
     const std::vector<std::string> names = allTestNames();
     if (names.empty()) {
         // Never green without tests: a program that lists none proves nothing.

@@ -42,14 +42,31 @@ int tempUnfitSwitch() {
     return std::atoi(value);
 }
 
-std::wstring ownSettingsFolder() {
-    wchar_t data[MAX_PATH] = L"";
-    DWORD length = GetEnvironmentVariableW(L"ProgramData", data, MAX_PATH);
-    return length == 0 || length >= MAX_PATH ? L""
-                                             : std::wstring(data) + L"\\Zolmirak Lyrics tests\\";
+const wchar_t RUN_VARIABLE[] = L"ZOLMIRAK_TEST_RUN";
+
+// The run's process id: the one that a run which started this process
+// names in the environment, or else this process's, named there for the
+// processes it starts.
+std::wstring testRun() {
+    wchar_t run[16] = L"";
+    const DWORD length = GetEnvironmentVariableW(RUN_VARIABLE, run, 16);
+    if (length > 0 && length < 16) {
+        return run;
+    }
+    const std::wstring own = std::to_wstring(GetCurrentProcessId());
+    SetEnvironmentVariableW(RUN_VARIABLE, own.c_str());
+    return own;
 }
 
 } // namespace
+
+std::wstring ownSettingsFolder() {
+    wchar_t data[MAX_PATH] = L"";
+    DWORD length = GetEnvironmentVariableW(L"ProgramData", data, MAX_PATH);
+    return length == 0 || length >= MAX_PATH
+               ? L""
+               : std::wstring(data) + L"\\Zolmirak Lyrics tests " + testRun() + L"\\";
+}
 
 std::string ansiTempFolder() {
     const int unfit = tempUnfitSwitch();

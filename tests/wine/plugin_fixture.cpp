@@ -51,6 +51,7 @@ void PluginTest::TearDown() {
     unloadPlugin(host);
     destroyHostWindow(host);
     DeleteFileA(iniPath.c_str());
+    removeOwnSettingsFolder();
 }
 
 void PluginTest::setStoredEnabled(const char *value) {
