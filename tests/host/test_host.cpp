@@ -2,6 +2,8 @@
 
 #include "test_paths.h"
 
+#include <algorithm>
+
 namespace {
 
 const char HOST_WINDOW_CLASS[] = "ZolmirakTestHostMain";
@@ -112,28 +114,33 @@ TestHost::~TestHost() {
     }
 }
 
+namespace {
+
+// The host's window class of either kind, registered: registering fails
+// harmlessly when the class is there already.
+template <typename WindowClass, typename Char>
+void registerHostClass(ATOM(WINAPI *registerClass)(const WindowClass *), WNDPROC procedure,
+                       const Char *name) {
+    WindowClass windowClass = {};
+    windowClass.lpfnWndProc = procedure;
+    windowClass.hInstance = GetModuleHandleA(nullptr);
+    windowClass.lpszClassName = name;
+    windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+    registerClass(&windowClass);
+}
+
+} // namespace
+
 bool createHostWindow(TestHost &host, bool unicode, int show) {
     HINSTANCE instance = GetModuleHandleA(nullptr);
     makingHostWindow = true;
-    // Registering fails harmlessly when the class is there already.
     if (unicode) {
-        WNDCLASSW windowClass = {};
-        windowClass.lpfnWndProc = hostWindowProcW;
-        windowClass.hInstance = instance;
-        windowClass.lpszClassName = HOST_WINDOW_CLASS_W;
-        windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-        windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-        RegisterClassW(&windowClass);
+        registerHostClass(RegisterClassW, hostWindowProcW, HOST_WINDOW_CLASS_W);
         host.window = CreateWindowW(HOST_WINDOW_CLASS_W, L"Test player", WS_OVERLAPPEDWINDOW, 40,
                                     40, 320, 120, nullptr, nullptr, instance, nullptr);
     } else {
-        WNDCLASSA windowClass = {};
-        windowClass.lpfnWndProc = hostWindowProc;
-        windowClass.hInstance = instance;
-        windowClass.lpszClassName = HOST_WINDOW_CLASS;
-        windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-        windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-        RegisterClassA(&windowClass);
+        registerHostClass(RegisterClassA, hostWindowProc, HOST_WINDOW_CLASS);
         host.window = CreateWindowA(HOST_WINDOW_CLASS, "Test player", WS_OVERLAPPEDWINDOW, 40, 40,
                                     320, 120, nullptr, nullptr, instance, nullptr);
     }
@@ -185,30 +192,22 @@ void unloadPlugin(TestHost &host) {
 }
 
 size_t countMessages(const TestHost &host, UINT message) {
-    size_t count = 0;
-    for (const RecordedMessage &m : host.messages) {
-        count += m.message == message;
-    }
-    return count;
+    return std::count_if(host.messages.begin(), host.messages.end(),
+                         [&](const RecordedMessage &m) { return m.message == message; });
 }
 
 size_t countRequests(const TestHost &host, LPARAM code) {
-    size_t count = 0;
-    for (const RecordedMessage &m : host.messages) {
-        count += m.message == WM_WA_IPC && m.lParam == code;
-    }
-    return count;
+    return std::count_if(host.messages.begin(), host.messages.end(), [&](const RecordedMessage &m) {
+        return m.message == WM_WA_IPC && m.lParam == code;
+    });
+}
+
+size_t countTrayCalls(const TestHost &host, DWORD operation) {
+    return std::count_if(host.trayCalls.begin(), host.trayCalls.end(),
+                         [&](const TrayCall &call) { return call.operation == operation; });
 }
 
 std::wstring pluginDllPath() {
     std::wstring path = windowsPathFromEnvironment("ZOLMIRAK_PLUGIN_DLL");
     return path.empty() ? programFolder() + L"gen_zolmirak_lyrics.dll" : path;
-}
-
-size_t countTrayCalls(const TestHost &host, DWORD operation) {
-    size_t count = 0;
-    for (const TrayCall &call : host.trayCalls) {
-        count += call.operation == operation;
-    }
-    return count;
 }
