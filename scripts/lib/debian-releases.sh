@@ -31,9 +31,11 @@ debian_other_release() {
     esac
 }
 
-# debian_wine_arch RELEASE: the kind of Wine prefix its Windows tests run
-# in, 64-bit (WoW64, as on most users' Windows 10 and 11) on Debian 12 and
-# 32-bit on Debian 13, so that each run of the tests covers both.
+# debian_wine_arch RELEASE: the release's own kind of Wine prefix, 64-bit
+# (WoW64, as on most users' Windows 10 and 11) on Debian 12 and 32-bit on
+# Debian 13: the kit's, the installer's and the release's tests run in it,
+# so that each run of the tests covers both (the plug-in's own tests run in
+# both kinds on each release).
 debian_wine_arch() {
     case "$1" in
     12) echo win64 ;;

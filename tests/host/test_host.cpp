@@ -93,6 +93,20 @@ LRESULT hostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
     return defaultProcedure(hwnd, message, wParam, lParam);
 }
 
+// The host's window class of either kind, registered: registering fails
+// harmlessly when the class is there already.
+template <typename WindowClass, typename Char>
+void registerHostClass(ATOM(WINAPI *registerClass)(const WindowClass *), WNDPROC procedure,
+                       const Char *name) {
+    WindowClass windowClass = {};
+    windowClass.lpfnWndProc = procedure;
+    windowClass.hInstance = GetModuleHandleA(nullptr);
+    windowClass.lpszClassName = name;
+    windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+    registerClass(&windowClass);
+}
+
 } // namespace
 
 LRESULT CALLBACK hostWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -113,24 +127,6 @@ TestHost::~TestHost() {
         ended = ended.host == this ? EndedWindow() : ended;
     }
 }
-
-namespace {
-
-// The host's window class of either kind, registered: registering fails
-// harmlessly when the class is there already.
-template <typename WindowClass, typename Char>
-void registerHostClass(ATOM(WINAPI *registerClass)(const WindowClass *), WNDPROC procedure,
-                       const Char *name) {
-    WindowClass windowClass = {};
-    windowClass.lpfnWndProc = procedure;
-    windowClass.hInstance = GetModuleHandleA(nullptr);
-    windowClass.lpszClassName = name;
-    windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-    registerClass(&windowClass);
-}
-
-} // namespace
 
 bool createHostWindow(TestHost &host, bool unicode, int show) {
     HINSTANCE instance = GetModuleHandleA(nullptr);
