@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
 
 std::wstring windowsPathFromEnvironment(const char *name) {
     wchar_t path[MAX_PATH] = L"";
@@ -42,15 +43,17 @@ int tempUnfitSwitch() {
     return std::atoi(value);
 }
 
-const wchar_t RUN_VARIABLE[] = L"ZOLMIRAK_TEST_RUN";
+// Not ZOLMIRAK_TEST_RUN: the Linux test command marks its processes with
+// that, a checkout's path, and Wine passes it on into the environment here.
+const wchar_t RUN_VARIABLE[] = L"ZOLMIRAK_SETTINGS_RUN";
 
 // The run's process id: the one that a run which started this process
 // names in the environment, or else this process's, named there for the
-// processes it starts.
+// processes it starts. Only a number is taken: the value names a folder.
 std::wstring testRun() {
     wchar_t run[16] = L"";
     const DWORD length = GetEnvironmentVariableW(RUN_VARIABLE, run, 16);
-    if (length > 0 && length < 16) {
+    if (length > 0 && length < 16 && std::wcsspn(run, L"0123456789") == length) {
         return run;
     }
     const std::wstring own = std::to_wstring(GetCurrentProcessId());
