@@ -27,7 +27,8 @@ void onTrayNotify(HWND hwnd, UINT event) {
 // an earlier main window's chain serves only the window that the plug-in
 // now runs for.
 void onIconEventOrCommand(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (pluginState.handlingEvent || hwnd != pluginState.mainWindow) {
+    if (pluginState.stage != STAGE_RUNNING || pluginState.handlingEvent ||
+        hwnd != pluginState.mainWindow) {
         return;
     }
     pluginState.handlingEvent = true;
@@ -37,6 +38,16 @@ void onIconEventOrCommand(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         onTrayNotify(hwnd, LOWORD(lParam));
     }
     pluginState.handlingEvent = false;
+}
+
+// The icon's retry timer is the plug-in's, not the player's, and so are its
+// ticks. A quit from another thread that could not stop the timer left the
+// hook in the chain for this tick, which stops it on the window's thread.
+void onRetryTick() {
+    onIconRetryTimer();
+    if (pluginState.stage == STAGE_STOPPED) {
+        removeMainWindowHook();
+    }
 }
 
 // A command searches only from a menu or an accelerator: a control's
@@ -49,18 +60,24 @@ void onIconEventOrCommand(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 // after it: so false once the window is gone.
 bool onMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
+    case WM_TIMER:
+        if (wParam != iconRetryTimerId()) {
+            return true;
+        }
+        onRetryTick();
+        return false;
     case WM_COMMAND:
         if (lParam != 0) {
             return true;
         }
-        onIconEventOrCommand(hwnd, message, wParam, lParam);
-        break;
+        [[fallthrough]];
     case WM_TRAY_NOTIFY:
         onIconEventOrCommand(hwnd, message, wParam, lParam);
         break;
     default:
         // A new taskbar has lost every icon; no registered message is 0.
-        if (message != pluginState.taskbarCreatedMessage || message == 0) {
+        if (message != pluginState.taskbarCreatedMessage || message == 0 ||
+            pluginState.stage != STAGE_RUNNING) {
             return true;
         }
         refreshTrayIcon();
@@ -84,11 +101,16 @@ WNDPROC setWindowProcedure(WNDPROC procedure) {
                                          : SetWindowLongA(window, GWL_WNDPROC, value));
 }
 
-// The hook's window is gone, and its chain with it: the hook holds no
-// window any more, whatever window Windows later gives the same handle.
+// The hook's window is gone, and its chain and timers with it: the hook
+// holds no window any more, whatever window Windows later gives the same
+// handle.
 void forgetEndedWindow(HWND hwnd) {
     if (hwnd == pluginState.hookedWindow) {
         pluginState.hookedWindow = nullptr;
+        pluginState.iconRetrying = false;
+    }
+    if (hwnd == pluginState.mainWindow) {
+        pluginState.mainWindowEnded = true;
     }
 }
 
@@ -136,7 +158,8 @@ void installMainWindowHook() {
 // window's procedure: someone who subclassed the window after us would be
 // cut out otherwise. The hook then stays in the chain, passing messages on.
 // A window that the host has already destroyed has no chain left to hold
-// the hook. prevWndProc keeps its procedure either way: a message that
+// the hook. While the icon's retry timer still runs, its tick needs the hook
+// (onRetryTick). prevWndProc keeps its procedure either way: a message that
 // another thread's quit finds already inside the hook still goes there.
 void removeMainWindowHook() {
     if (pluginState.hookedWindow == nullptr) {
@@ -144,7 +167,8 @@ void removeMainWindowHook() {
     }
     if (!IsWindow(pluginState.hookedWindow)) {
         pluginState.hookedWindow = nullptr;
-    } else if (windowProcedure() == mainWindowHook) {
+        pluginState.iconRetrying = false;
+    } else if (windowProcedure() == mainWindowHook && !pluginState.iconRetrying) {
         setWindowProcedure(pluginState.prevWndProc);
         pluginState.hookedWindow = nullptr;
     }
@@ -158,7 +182,7 @@ LRESULT CALLBACK mainWindowHook(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
     WNDPROC next = pluginState.prevWndProc;
     ++pluginState.activeFrames;
     LRESULT result = 0;
-    if (pluginState.stage != STAGE_RUNNING || onMessage(hwnd, message, wParam, lParam)) {
+    if (onMessage(hwnd, message, wParam, lParam)) {
         result = pluginState.unicodeWindow ? CallWindowProcW(next, hwnd, message, wParam, lParam)
                                            : CallWindowProcA(next, hwnd, message, wParam, lParam);
     }

@@ -43,45 +43,59 @@ bool addTrayIcon() {
 // A shell refuses an icon while its taskbar is not ready (a player started
 // at logon) or when it does not answer in time (a busy shell, whose every
 // refusal has already kept the player waiting): a few more tries, a second
-// apart. A thread timer, since a window's timer could take the id of one of
-// the player's own.
+// apart.
 const UINT ICON_RETRY_INTERVAL = 1000; // milliseconds
 const int ICON_RETRIES = 5;
 
-void stopIconRetries() {
-    if (pluginState.iconRetryTimer != 0 && KillTimer(nullptr, pluginState.iconRetryTimer)) {
-        pluginState.iconRetryTimer = 0;
-    }
-}
-
-void CALLBACK retryTrayIcon(HWND, UINT, UINT_PTR, DWORD) {
-    ++pluginState.activeFrames;
-    if (pluginState.stage == STAGE_RUNNING && pluginState.iconRetriesLeft > 0) {
-        --pluginState.iconRetriesLeft;
-        refreshTrayIcon();
-    } else {
-        stopIconRetries();
-    }
-    --pluginState.activeFrames;
-}
-
-// Only while running: a refusal that comes back to a quit that happened
-// inside the shell's call has nothing to show.
+// The retry is a timer of the hooked main window's, so that every loop that
+// serves that window delivers it, even one that reads only its messages,
+// and it ends with the window. The hook takes its ticks; the window's
+// procedure never sees them. Only while running: a refusal that comes back
+// to a quit that happened inside the shell's call has nothing to show.
 void retryIconLater() {
-    if (pluginState.iconRetryTimer == 0 && pluginState.stage == STAGE_RUNNING) {
+    HWND window = pluginState.hookedWindow;
+    if (!pluginState.iconRetrying && pluginState.stage == STAGE_RUNNING &&
+        window == pluginState.mainWindow &&
+        SetTimer(window, iconRetryTimerId(), ICON_RETRY_INTERVAL, nullptr) != 0) {
         pluginState.iconRetriesLeft = ICON_RETRIES;
-        pluginState.iconRetryTimer = SetTimer(nullptr, 0, ICON_RETRY_INTERVAL, retryTrayIcon);
-        holdOwnModule();
+        pluginState.iconRetrying = true;
+    }
+}
+
+// Another thread's quit may not be allowed to stop a timer of this window's
+// (Windows wants the window's own thread): the timer then still runs, and
+// its next tick, on that thread, stops it.
+void stopIconRetries() {
+    HWND window = pluginState.hookedWindow;
+    if (pluginState.iconRetrying && (KillTimer(window, iconRetryTimerId()) || !IsWindow(window))) {
+        pluginState.iconRetrying = false;
     }
 }
 
 } // namespace
 
+// The window's own id cannot be the player's: an address in this module.
+UINT_PTR iconRetryTimerId() {
+    return reinterpret_cast<UINT_PTR>(&pluginState.iconRetriesLeft);
+}
+
+void onIconRetryTimer() {
+    if (pluginState.iconRetrying && pluginState.stage == STAGE_RUNNING &&
+        pluginState.iconRetriesLeft > 0) {
+        --pluginState.iconRetriesLeft;
+        refreshTrayIcon();
+    } else {
+        stopIconRetries();
+    }
+}
+
 // Deleting first, every time, keeps exactly one icon however often this
-// runs, and a refused add that in truth reached the shell shows one too.
+// runs, and a refused add that in truth reached the shell shows one too. An
+// icon of a window that has ended would send its events to a dead handle,
+// or to whatever window gets that handle next.
 void refreshTrayIcon() {
     deleteTrayIcon();
-    if (pluginState.enabled == 0) {
+    if (pluginState.enabled == 0 || mainWindowGone()) {
         stopIconRetries();
         return;
     }

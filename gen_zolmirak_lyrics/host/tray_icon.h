@@ -7,6 +7,11 @@
 // Shows the icon while the plug-in is enabled and removes it otherwise.
 void refreshTrayIcon();
 
+// The icon's retry: the id of its timer on the main window, whose ticks the
+// hook hands here.
+UINT_PTR iconRetryTimerId();
+void onIconRetryTimer();
+
 // The three searches at the mouse position; a choice comes back to hwnd as
 // WM_COMMAND.
 void showTrayMenu(HWND hwnd);

@@ -120,13 +120,16 @@ void setParent() {
     }
 }
 
-// An init that comes while one is under way, while the plug-in runs, or
-// while it stops, changes nothing: only one that begins ends one.
+// An init that comes while one is under way, while the plug-in runs for a
+// window that lives, or while it stops, changes nothing: only one that
+// begins ends one.
 void init() {
     if (!run.model.loaded) {
         return;
     }
-    const bool begins = !run.model.running && !run.model.starting && !run.injection.insideQuit;
+    const bool windowEnded = run.model.running && !run.model.alive(run.model.served);
+    const bool begins =
+        (!run.model.running || windowEnded) && !run.model.starting && !run.injection.insideQuit;
     if (begins) {
         run.model.beginInit(run.model.alive(run.model.recordParent) &&
                             run.answers.sequence->ini == INI_PATH);
@@ -141,10 +144,12 @@ void init() {
 
 void quit(bool initInside) {
     if (run.model.loaded) {
-        run.injection.initInsideQuit = initInside;
-        run.host.plugin->quit();
-        run.injection.initInsideQuit = false;
         run.model.quit(false);
+        run.injection.initInsideQuit = initInside;
+        run.injection.insideQuit = true;
+        run.host.plugin->quit();
+        run.injection.insideQuit = false;
+        run.injection.initInsideQuit = false;
     }
 }
 

@@ -40,7 +40,7 @@ struct Injection {
     bool quitInjected = false;
     bool armed = false;           // only while the step's action runs
     bool initInsideQuit = false;  // armed by a quit step that calls init inside it
-    bool insideQuit = false;      // an injected quit is under way, which the model has already told
+    bool insideQuit = false;      // a quit is under way, which the model has already told
     bool windowDestroyed = false; // the host destroyed a window inside the step
 
     // The host quit or destroyed its window inside the step, which may cut

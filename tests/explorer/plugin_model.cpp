@@ -48,7 +48,14 @@ bool PluginModel::acts(int w) const {
     return running && nested == 0 && w == served && hookReached(w);
 }
 
+// An init for a run whose window has ended (a host that freed the module
+// without quit, then loads it again for a new main window) ends that run,
+// its flag saved, and starts afresh; while the window lives, init does
+// nothing.
 void PluginModel::beginInit(bool hostNamesItsFile) {
+    if (running && !alive(served)) {
+        stopRun();
+    }
     if (running || starting) {
         return;
     }
@@ -84,21 +91,10 @@ void PluginModel::endInit() {
     }
 }
 
-// Quit saves the flag, removes the icon and puts the window's procedure
-// back while the hook is on top; below another subclass the hook stays and
-// so does the module. Inside a message a frame of the plug-in may be on the
-// stack, and the module may stay either way. A quit during init stops it
-// with nothing saved.
-void PluginModel::quit(bool insideAMessage) {
-    if (starting) {
-        starting = false;
-        enabled = 0;
-        mayBePinned = true;
-        return;
-    }
-    if (!running) {
-        return;
-    }
+// A run ends with its flag saved and its icon removed, and the window's
+// procedure put back while the hook is on top; below another subclass the
+// hook stays.
+void PluginModel::stopRun() {
     stored[settingsFile] = std::to_string(enabled);
     enabled = 0;
     running = false;
@@ -110,11 +106,25 @@ void PluginModel::quit(bool insideAMessage) {
     } else if (hooked >= 0 && windows[hooked].top == PROC_HOOK) {
         windows[hooked].top = belowHook;
         hooked = -1;
-    } else if (hooked >= 0) {
-        mayBePinned = true;
     }
     ownReference = hooked >= 0;
-    mayBePinned = mayBePinned || insideAMessage;
+}
+
+// Quit ends the run; a hook kept in the chain keeps the module too. Inside a
+// message a frame of the plug-in may be on the stack, and the module may
+// stay either way. A quit during init stops it with nothing saved.
+void PluginModel::quit(bool insideAMessage) {
+    if (starting) {
+        starting = false;
+        enabled = 0;
+        mayBePinned = true;
+        return;
+    }
+    if (!running) {
+        return;
+    }
+    stopRun();
+    mayBePinned = mayBePinned || hooked >= 0 || insideAMessage;
 }
 
 void PluginModel::click(bool checked) {

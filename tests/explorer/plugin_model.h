@@ -58,6 +58,7 @@ struct PluginModel {
     bool acts(int w) const;
 
     void beginInit(bool hostNamesItsFile);
+    void stopRun();
     void endInit(); // a quit inside has already been told
     void quit(bool insideAMessage);
     void click(bool checked);

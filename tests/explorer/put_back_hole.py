@@ -22,10 +22,10 @@ HOLES = {
     "init-for-another-window": [
         ("host/plugin.cpp",
          "    if (pluginState.stage != STAGE_STOPPED || !claimMainWindow(plugin.hwndParent)) {\n"
-         "        return 0;\n",
+         "        return;\n",
          "    if (pluginState.stage != STAGE_STOPPED || !claimMainWindow(plugin.hwndParent)) {\n"
          "        pluginState.mainWindow = plugin.hwndParent;\n"
-         "        return 0;\n"),
+         "        return;\n"),
     ],
     # A hook kept from an earlier run is used again whatever became of it.
     "kept-hook-reused": [
@@ -104,8 +104,8 @@ HOLES = {
     # Init's frame is not counted, and a quit inside it does nothing.
     "quit-inside-init": [
         ("host/plugin.cpp",
-         "    ++pluginState.activeFrames;\n    pluginState.mainWindow",
-         "    pluginState.mainWindow"),
+         "    ++pluginState.activeFrames;\n    const unsigned quits",
+         "    const unsigned quits"),
         ("host/plugin.cpp",
          "    --pluginState.activeFrames;\n    giveBackOwnModule();\n",
          "    giveBackOwnModule();\n"),
@@ -148,8 +148,8 @@ HOLES = {
     # An icon that the shell refused is never tried again.
     "refused-icon-left": [
         ("host/tray_icon.cpp",
-         "    if (pluginState.iconRetryTimer == 0 && pluginState.stage == STAGE_RUNNING) {\n",
-         "    if (pluginState.iconRetryTimer == 0 && pluginState.stage == STAGE_STOPPING) {\n"),
+         "    if (!pluginState.iconRetrying && pluginState.stage == STAGE_RUNNING &&\n",
+         "    if (!pluginState.iconRetrying && pluginState.stage == STAGE_STOPPING &&\n"),
     ],
     # Under Wine the URL leaves room only for a short browser command.
     "url-cap-for-short-commands": [

@@ -24,8 +24,10 @@ SCN_MEM_WRITE = 0x80000000
 # a second copy of the DLL from serving the same window, and one for a host
 # that tears down out of order (the module's own reference, the window's
 # end seen by the hook), the first hyphen of a long title and a refused icon
-# tried again.
-SIZE_LIMIT = 13824
+# tried again; one for that retry as a timer of the main window's, which
+# any loop that serves the window delivers, and for a reload on a new main
+# window once the old one has ended.
+SIZE_LIMIT = 14336
 
 
 class Module:
