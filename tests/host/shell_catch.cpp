@@ -65,7 +65,9 @@ BOOL WINAPI notifyIconStandIn(DWORD operation, PNOTIFYICONDATAA data) {
     if (host == nullptr) {
         return Shell_NotifyIconA(operation, data);
     }
-    host->trayCalls.push_back({operation, data->hIcon});
+    host->trayCalls.push_back({operation, data->cbSize, data->hWnd, data->uID, data->uFlags,
+                               data->uCallbackMessage, data->hIcon,
+                               std::string(data->szTip, strnlen(data->szTip, sizeof data->szTip))});
     if (host->insideTrayCall) {
         host->insideTrayCall(operation);
     }

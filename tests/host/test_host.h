@@ -20,10 +20,17 @@ struct HostScript {
     bool oneBuffer = false; // each text answer copied into the same buffer, as some hosts do
 };
 
-// A call of Shell_NotifyIconA that the plug-in made.
+// A call of Shell_NotifyIconA that the plug-in made, with every field of it
+// that the shell reads.
 struct TrayCall {
     DWORD operation; // NIM_ADD, NIM_DELETE...
+    DWORD size;      // cbSize
+    HWND window;
+    UINT id;
+    UINT flags;
+    UINT callbackMessage;
     HICON icon;
+    std::string tip; // up to its terminator, within its 64 bytes
 };
 
 struct RecordedMessage {

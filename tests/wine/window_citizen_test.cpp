@@ -1,5 +1,6 @@
 // How the plug-in treats the player's main window and the shell beyond the
 // search itself: a new taskbar, and a main window of either character set.
+#include "icon_calls.h"
 #include "message_pump.h"
 #include "plugin_fixture.h"
 #include "search_commands.h"
@@ -9,7 +10,9 @@
 
 #include <shellapi.h>
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
 #include <string>
 
 namespace {
@@ -142,3 +145,140 @@ TEST_P(MainWindowKind, keeps_its_kind_and_text_and_gets_its_procedure_back) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AnsiAndUnicode, MainWindowKind, ::testing::Values(false, true));
+
+// Each call for the icon must name the player's window and the icon's id,
+// and an add must also give the shell the message to call back with, an
+// image and the tip: an icon without its message shows, and a press on it
+// sends nothing. The adds at init, by the retry of a refused one and for a
+// new taskbar, and the deletes between and at quit.
+TEST_F(MainWindow, every_icon_call_names_the_window_id_message_image_and_tip) {
+    setStoredEnabled("1");
+    ASSERT_TRUE(loadPlugin(host, pluginDllPath(), false));
+    ASSERT_TRUE(catchShellCalls(host));
+    ASSERT_TRUE(catchTrayCalls(host));
+    host.refusedAdds = 1;
+    host.plugin->init();
+    EXPECT_TRUE(pumpMessagesUntil([&] { return countTrayCalls(host, NIM_ADD) >= 2; }, 5000))
+        << "the refused icon was not tried again";
+    SendMessageA(host.window, RegisterWindowMessageA("TaskbarCreated"), 0, 0);
+    quit();
+    EXPECT_EQ(countTrayCalls(host, NIM_ADD), 3u);
+    EXPECT_GE(countTrayCalls(host, NIM_DELETE), 4u);
+    for (size_t i = 0; i < host.trayCalls.size(); ++i) {
+        EXPECT_EQ(iconCallFault(host.trayCalls[i], host.window), "")
+            << "call " << i + 1 << " of " << host.trayCalls.size() << ", operation "
+            << host.trayCalls[i].operation;
+    }
+}
+
+// What the user does: a left press on the icon where the shell shows it,
+// which proves the icon's callback message and flags as well as the hook.
+TEST_F(MainWindow, a_left_press_where_the_shell_shows_the_icon_opens_the_search) {
+    setStoredEnabled("1");
+    start();
+    ASSERT_TRUE(iconShown());
+    size_t movesSeen = 0;
+    const auto heardMove = [&] {
+        const size_t moves = std::count_if(
+            host.messages.begin(), host.messages.end(), [](const RecordedMessage &message) {
+                return message.message == ICON_CALLBACK_MESSAGE &&
+                       LOWORD(message.lParam) == WM_MOUSEMOVE;
+            });
+        const bool heard = moves > movesSeen;
+        movesSeen = moves;
+        return heard;
+    };
+    IconPlace place;
+    const std::string notFound = findIconInTaskbar(host.window, ICON_ID, heardMove, &place);
+    if (!notFound.empty()) {
+        // The suite's own Wine desktop has a taskbar, and the icon must be on it.
+        ASSERT_FALSE(runningUnderWine() && inTheSuitesOwnWindows()) << notFound;
+        GTEST_SKIP() << notFound;
+    }
+    const size_t mark = host.openedUrls.size();
+    pressIcon(place);
+    EXPECT_TRUE(pumpMessagesUntil([&] { return host.openedUrls.size() > mark; }, 5000))
+        << "the press on the icon opened nothing";
+    EXPECT_EQ(openedSince(mark),
+              std::vector<std::string>{expectedUrl(ID_OFFICIAL_SITE, host.script.title.c_str())});
+    quit();
+}
+
+namespace {
+
+// A player's loop that reads only its main window's messages, as
+// PeekMessage(&msg, mainWindow, ...) does, until done() holds or timeoutMs
+// has passed.
+bool pumpOnlyWindowUntil(HWND window, const std::function<bool()> &done, DWORD timeoutMs) {
+    const ULONGLONG start = GetTickCount64();
+    for (;;) {
+        MSG msg;
+        while (PeekMessageA(&msg, window, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+        if (done()) {
+            return true;
+        }
+        const ULONGLONG waited = GetTickCount64() - start;
+        if (waited >= timeoutMs) {
+            return false;
+        }
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, DWORD(timeoutMs - waited), QS_ALLINPUT);
+    }
+}
+
+size_t countTimerTicks(const TestHost &host, WPARAM id, bool equal) {
+    return std::count_if(host.messages.begin(), host.messages.end(), [&](const RecordedMessage &m) {
+        return m.message == WM_TIMER && (m.wParam == id) == equal;
+    });
+}
+
+} // namespace
+
+// A refused icon is tried again by a timer that any loop serving the main
+// window delivers, also one that reads only that window's messages; the
+// player's own timer keeps ticking and never meets the plug-in's, and the
+// icon comes once.
+TEST_F(MainWindow, a_refused_icon_comes_in_a_loop_that_reads_only_the_main_windows_messages) {
+    const UINT_PTR playersTimer = 1;
+    ASSERT_NE(SetTimer(host.window, playersTimer, 100, nullptr), 0u);
+    setStoredEnabled("1");
+    ASSERT_TRUE(loadPlugin(host, pluginDllPath(), false));
+    ASSERT_TRUE(catchShellCalls(host));
+    ASSERT_TRUE(catchTrayCalls(host));
+    host.refusedAdds = 1;
+    host.plugin->init();
+    EXPECT_TRUE(pumpOnlyWindowUntil(host.window, [&] { return iconShown(); }, 5000))
+        << "the refused icon never came";
+    // A second add would come a second after the first.
+    pumpOnlyWindowUntil(host.window, [] { return false; }, 1500);
+    EXPECT_EQ(countTrayCalls(host, NIM_ADD), 2u);
+    EXPECT_GT(countTimerTicks(host, playersTimer, true), 5u) << "the player's timer stopped";
+    EXPECT_EQ(countTimerTicks(host, playersTimer, false), 0u)
+        << "the player got a timer that is not its own";
+    quit();
+    KillTimer(host.window, playersTimer);
+}
+
+// A main window that the player destroys while a refused icon waits for its
+// retry gets no icon afterwards: its events would go to a dead handle, or
+// to whatever window gets that handle next.
+TEST_F(MainWindow, a_refused_icon_is_not_tried_again_for_a_window_that_has_ended) {
+    setStoredEnabled("1");
+    ASSERT_TRUE(loadPlugin(host, pluginDllPath(), false));
+    ASSERT_TRUE(catchShellCalls(host));
+    ASSERT_TRUE(catchTrayCalls(host));
+    host.refusedAdds = 1;
+    host.plugin->init();
+    ASSERT_EQ(countTrayCalls(host, NIM_ADD), 1u);
+    const HWND ended = host.window;
+    destroyHostWindow(host);
+    // A retry comes a second after the refusal.
+    pumpMessagesUntil([] { return false; }, 2500);
+    EXPECT_EQ(countTrayCalls(host, NIM_ADD), 1u) << "an icon was added for a window that has ended";
+    EXPECT_FALSE(trayIconShown(ended, ICON_ID));
+    quit();
+    unloadPlugin(host);
+    EXPECT_EQ(GetModuleHandleA(MODULE_NAME), nullptr) << "kept loaded for a window that has ended";
+}
