@@ -2,6 +2,7 @@
 // it, its record's init and quit, and its calls of the shell caught.
 #include "expected_search.h"
 #include "explorer_run.h"
+#include "icon_calls.h"
 #include "message_pump.h"
 #include "search_commands.h"
 #include "shell_catch.h"
@@ -26,12 +27,26 @@ void onShellCall() {
     --run.model.nested;
 }
 
-// The host's calls of the shell for the icon: each added icon has its
-// image, and a quit step may call init inside quit's, as a host does in
-// a message of another thread's that the shell's call lets in.
+// The host's calls of the shell for the icon, and a quit step's init
+// inside quit's, as a host calls it in a message of another thread's that
+// the shell's call lets in.
 void onTrayCall(DWORD operation) {
-    if (operation == NIM_ADD && run.host.trayCalls.back().icon == nullptr) {
-        fail("an icon was added without an image");
+    // Every call is for the window the plug-in serves, with all that the
+    // shell reads, and an add only for one that lives; the delete of an
+    // ended window's icon may come from an init that ends its run.
+    const TrayCall &call = run.host.trayCalls.back();
+    HWND window = run.model.served >= 0 ? run.windows[run.model.served] : nullptr;
+    for (size_t w = 0; w < run.windows.size(); ++w) {
+        if (operation == NIM_DELETE && call.window == run.windows[w] && !run.model.alive(int(w))) {
+            window = call.window;
+        }
+    }
+    const std::string fault = window != nullptr ? iconCallFault(call, window) : "";
+    if (!fault.empty()) {
+        fail("an icon call with " + fault);
+    }
+    if (operation == NIM_ADD && !run.model.alive(run.model.served)) {
+        fail("an icon was added for a window that has ended");
     }
     if (operation == NIM_DELETE && run.injection.initInsideQuit) {
         run.injection.initInsideQuit = false;
@@ -154,15 +169,20 @@ void quit(bool initInside) {
 }
 
 // A host that reloads its plug-ins for a new main window, as a player
-// does when it restarts its interface.
-void reload() {
+// does when it restarts its interface; one with a fault of its own leaves
+// the quit out, or its old window alive.
+void reload(bool withQuit, bool keepOld) {
     if (run.model.loaded) {
-        run.host.plugin->quit();
-        run.model.quit(false);
+        if (withQuit) {
+            run.host.plugin->quit();
+            run.model.quit(false);
+        }
         freeModule();
         noteUnload();
     }
-    destroyWindow(run.current);
+    if (!keepOld) {
+        destroyWindow(run.current);
+    }
     newWindow(false);
     load();
     init();

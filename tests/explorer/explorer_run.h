@@ -103,7 +103,7 @@ void setParent();
 void init();
 void quit(bool initInside);
 void freeModule();
-void reload();
+void reload(bool withQuit, bool keepOld);
 bool moduleLoaded();
 void noteUnload();
 // The host quits and frees the plug-in inside the message it got; or it

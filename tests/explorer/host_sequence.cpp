@@ -23,9 +23,10 @@ constexpr KindInfo KINDS[ACT_KIND_COUNT] = {
     {ACT_FOREGROUND_ELSEWHERE, "another window in front", 5, 1},
     {ACT_TITLE, "title", 7, TITLE_KINDS},
     {ACT_SECOND_COPY, "a second copy", 3, 1},
-    {ACT_RELOAD, "reload for a new main window", 3, 3},
+    {ACT_RELOAD, "reload for a new main window", 3, 12},
     {ACT_END_SESSION, "log off", 3, 1},
-    {ACT_SHELL_REFUSES, "the shell refuses an add", 2, 1},
+    {ACT_SHELL_REFUSES, "the shell refuses an add", 2, REFUSAL_WAITS},
+    {ACT_END_WITH_CHILD, "the window's end, a child of it quitting", 3, 2},
 };
 
 // A kind without its row would have a row of zeros here.
@@ -263,6 +264,9 @@ std::string describe(const Action &action) {
         "huge, its hyphen anywhere"};
     static const char *const instances[] = {"", ", hDllInstance null",
                                             ", hDllInstance the host's module"};
+    static const char *const refusalWaits[] = {"the host's loop takes all its messages",
+                                               "the host's loop reads only the window's",
+                                               "the window destroyed before the retry"};
     static const char *const menuPlans[] = {"choose item 1", "choose item 2", "choose item 3",
                                             "Esc", "icon events inside, then Esc"};
     std::string text = KINDS[action.kind].name;
@@ -279,8 +283,18 @@ std::string describe(const Action &action) {
                 (action.arg & 8 ? " from a control" : "");
         break;
     case ACT_LOAD:
+        text += instances[action.arg % 3];
+        break;
     case ACT_RELOAD:
         text += instances[action.arg % 3];
+        text += reloadWithoutQuit(action.arg) ? ", without quit" : "";
+        text += reloadKeepsOld(action.arg) ? ", the old window kept" : "";
+        break;
+    case ACT_SHELL_REFUSES:
+        text += std::string(" (") + refusalWaits[action.arg % REFUSAL_WAITS] + ")";
+        break;
+    case ACT_END_WITH_CHILD:
+        text += action.arg % 2 ? " and freeing it" : "";
         break;
     case ACT_QUIT:
         text += action.arg % 2 ? " (init inside its shell call)" : "";
@@ -309,8 +323,8 @@ std::string describe(const Action &action) {
         text += ", init at the host's message " + std::to_string(initAtOf(action));
     }
     if (destroyAtOf(action) != 0) {
-        text += ", the window destroyed at the host's message " +
-                std::to_string(destroyAtOf(action));
+        text +=
+            ", the window destroyed at the host's message " + std::to_string(destroyAtOf(action));
     }
     return text;
 }

@@ -30,9 +30,15 @@ enum ActionKind {
     ACT_SECOND_COPY,          // a second copy of the DLL inits on the record's window, the icon
                               // is pressed, and the copy quits and is freed
     ACT_RELOAD,               // the host quits, frees the module, destroys its main window, makes
-                              // a new one and loads and inits the module for it (as ACT_LOAD's arg)
+                              // a new one and loads and inits the module for it (as ACT_LOAD's
+                              // arg % 3); without the quit as RELOAD_WITHOUT_QUIT says, and
+                              // without destroying the old window as RELOAD_KEEPS_OLD says
     ACT_END_SESSION,          // the user logs off: WM_QUERYENDSESSION, then WM_ENDSESSION
-    ACT_SHELL_REFUSES,        // the shell refuses the next add, and its taskbar is made anew
+    ACT_SHELL_REFUSES,        // the shell refuses the next add, and its taskbar is made anew; the
+                              // host waits for the retry as arg % REFUSAL_WAITS says
+    ACT_END_WITH_CHILD,       // the current window is destroyed, and the host quits at its child's
+                              // WM_DESTROY, between the window's own and its WM_NCDESTROY; with
+                              // arg odd it frees the plug-in there too
     ACT_KIND_COUNT
 };
 
@@ -46,6 +52,20 @@ struct KindInfo {
     uint32_t variants;
 };
 extern const KindInfo KINDS[ACT_KIND_COUNT];
+
+// A reload's arg beyond ACT_LOAD's: the host leaves out the quit before it
+// frees the module, or keeps its old main window alive.
+inline bool reloadWithoutQuit(uint32_t arg) {
+    return (arg / 3) % 2 == 1;
+}
+inline bool reloadKeepsOld(uint32_t arg) {
+    return (arg / 6) % 2 == 1;
+}
+
+// How the host waits for the retry of a refused icon (arg % REFUSAL_WAITS):
+// its loop takes all of its thread's messages, or only its main window's
+// (PeekMessage with that window), or it destroys the window first.
+enum RefusalWait { WAIT_ALL_MESSAGES, WAIT_WINDOW_MESSAGES, WAIT_WINDOW_DESTROYED, REFUSAL_WAITS };
 
 // What a right press's menu gets (arg % MENU_PLANS): an item chosen
 // (0 to 2), Esc, or icon events and a command sent inside it, then Esc.

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 
 Run run;
 
@@ -143,9 +144,29 @@ void taskbarCreated() {
     sendTagged(w, run.taskbarCreated, 0, 0);
 }
 
+// A player's loop that reads only its main window's messages
+// (PeekMessage with that window), until done() holds or timeoutMs passed.
+bool pumpWindowUntil(HWND window, const std::function<bool()> &done, DWORD timeoutMs) {
+    const DWORD start = GetTickCount();
+    for (;;) {
+        MSG msg;
+        while (PeekMessageA(&msg, window, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+        if (done() || GetTickCount() - start >= timeoutMs) {
+            return done();
+        }
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, timeoutMs - (GetTickCount() - start),
+                                  QS_ALLINPUT);
+    }
+}
+
 // The icon, refused and added again by the plug-in's retry a second later:
-// waited for, until it shows as it must.
-void shellRefuses() {
+// waited for, by a loop of either kind, until it shows as it must. A window
+// destroyed before the retry gets none (onTrayCall sees every add), which a
+// wait of a retry's second and a half shows.
+void shellRefuses(RefusalWait wait) {
     const int w = run.current;
     if (!run.model.alive(w)) {
         return;
@@ -153,14 +174,65 @@ void shellRefuses() {
     run.host.refusedAdds = 1;
     taskbarCreated();
     const HWND window = run.windows[w];
-    pumpMessagesUntil(
-        [&] {
-            return !run.model.alive(w) ||
-                   (trayIconShown(window, TRAY_ICON_UID) == run.model.windows[w].icon &&
-                    (run.host.refusedAdds == 0 || !run.model.windows[w].icon));
-        },
-        4000);
+    const auto shown = [&] {
+        return !run.model.alive(w) ||
+               (trayIconShown(window, TRAY_ICON_UID) == run.model.windows[w].icon &&
+                (run.host.refusedAdds == 0 || !run.model.windows[w].icon));
+    };
+    switch (wait) {
+    case WAIT_ALL_MESSAGES:
+        pumpMessagesUntil(shown, 4000);
+        break;
+    case WAIT_WINDOW_MESSAGES:
+        pumpWindowUntil(window, shown, 4000);
+        break;
+    case WAIT_WINDOW_DESTROYED:
+        destroyWindow(w);
+        pumpMessagesUntil([] { return false; }, 1500);
+        break;
+    case REFUSAL_WAITS:
+        break;
+    }
     run.host.refusedAdds = 0;
+}
+
+// A player that destroys its child windows inside its main window's end may
+// quit, and free the plug-in, at a child's WM_DESTROY: after the main
+// window's WM_DESTROY and before its WM_NCDESTROY, which the host's
+// procedure must still get, as every message of its window's end.
+WNDPROC staticProcedure = nullptr;
+bool freeAtChildsEnd = false;
+
+LRESULT CALLBACK quittingChild(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_DESTROY && freeAtChildsEnd) {
+        injectQuit();
+    } else if (message == WM_DESTROY) {
+        quit(false);
+    }
+    return CallWindowProcA(staticProcedure, hwnd, message, wParam, lParam);
+}
+
+void endWithChild(bool free) {
+    const int w = run.current;
+    if (!run.model.alive(w)) {
+        return;
+    }
+    HWND child = CreateWindowExA(WS_EX_NOPARENTNOTIFY, "STATIC", "", WS_CHILD, 0, 0, 1, 1,
+                                 run.windows[w], nullptr, nullptr, nullptr);
+    staticProcedure = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrA(child, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(quittingChild)));
+    freeAtChildsEnd = free;
+    run.host.messages.clear();
+    // The child's quit is this step's own: no other quit, init or end inside.
+    run.injection.armed = false;
+    destroyWindow(w);
+    for (UINT message : {UINT(WM_DESTROY), UINT(WM_NCDESTROY)}) {
+        if (countMessages(run.host, message) != 1) {
+            fail("the host's procedure got its window's " +
+                 std::string(message == WM_DESTROY ? "WM_DESTROY" : "WM_NCDESTROY") + " " +
+                 std::to_string(countMessages(run.host, message)) + " times");
+        }
+    }
 }
 
 void perform(const Action &action) {
@@ -224,7 +296,7 @@ void perform(const Action &action) {
         secondCopy();
         break;
     case ACT_RELOAD:
-        reload();
+        reload(!reloadWithoutQuit(action.arg), reloadKeepsOld(action.arg));
         break;
     case ACT_END_SESSION:
         // A player may quit and free the plug-in at either, as the step's
@@ -233,7 +305,10 @@ void perform(const Action &action) {
         sendTagged(run.current, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
         break;
     case ACT_SHELL_REFUSES:
-        shellRefuses();
+        shellRefuses(RefusalWait(action.arg % REFUSAL_WAITS));
+        break;
+    case ACT_END_WITH_CHILD:
+        endWithChild(action.arg % 2 == 1);
         break;
     case ACT_KIND_COUNT:
         break;

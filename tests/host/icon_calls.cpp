@@ -25,8 +25,9 @@ std::string iconCallFault(const TrayCall &call, HWND window) {
     wrong(call.window != window, "another window than the player's main window");
     wrong(call.id != ICON_ID, "uID " + number(call.id));
     if (call.operation == NIM_ADD) {
-        wrong(call.flags != ADD_FLAGS, "uFlags " + number(call.flags) + ", not NIF_MESSAGE | "
-                                                                        "NIF_ICON | NIF_TIP");
+        wrong(call.flags != ADD_FLAGS, "uFlags " + number(call.flags) +
+                                           ", not NIF_MESSAGE | "
+                                           "NIF_ICON | NIF_TIP");
         wrong(call.callbackMessage != ICON_CALLBACK_MESSAGE,
               "uCallbackMessage " + number(call.callbackMessage));
         wrong(call.icon == nullptr, "no image");

@@ -20,6 +20,7 @@ enum Step {
     STORE_ENABLED,      // BEN=1 written into the settings file meanwhile
     DESTROY_WINDOW,     // the host destroys its main window before it stops its plug-ins
     RELOAD,             // the host frees the plug-in and loads it again for a new main window
+                        // (the old one stays, unless destroyed before)
 };
 
 struct CallOrder {
@@ -65,6 +66,22 @@ const CallOrder callOrders[] = {
      true,
      "1",
      false},
+    // A player that frees the plug-in without quit: the module holds itself,
+    // and an init for a new main window starts on it once the old one has
+    // ended, its setting saved; while the old one lives, the plug-in serves
+    // that one.
+    {"freed without quit, its window destroyed, then a reload for a new one",
+     "1",
+     {INIT, DESTROY_WINDOW, RELOAD},
+     true,
+     "1",
+     true},
+    {"freed without quit, its window alive, then a reload for a new one",
+     "1",
+     {INIT, RELOAD},
+     false,
+     "1",
+     true},
     {"init again after a subclass below the hook took itself down",
      "1",
      {SUBCLASS_ON_TOP, INIT, TAKE_SUBCLASS_DOWN, QUIT, INIT},
@@ -90,19 +107,22 @@ TEST_F(Lifecycle, init_and_quit_in_any_order_keep_the_host_and_the_setting_sound
         ASSERT_TRUE(loadPlugin(host, pluginDllPath(), false));
         ASSERT_TRUE(catchShellCalls(host));
         bool running = false;
-        bool subclassed = false; // is another subclass on the window?
-        bool pinned = false;     // by a hook left in a window's chain
+        bool subclassed = false;  // is another subclass on the window?
+        bool pinned = false;      // by a hook left in a window's chain
+        bool holdsItself = false; // since an init that no quit followed
         HWND another = nullptr;
         for (Step step : order.steps) {
             switch (step) {
             case INIT:
                 EXPECT_EQ(host.plugin->init(), 0);
                 running = true;
+                holdsItself = true;
                 break;
             case QUIT:
                 host.plugin->quit();
                 pinned = pinned || (running && subclassed);
                 running = false;
+                holdsItself = false;
                 break;
             case CONFIG:
                 EXPECT_EQ(configOpensDialog(host), running);
@@ -132,9 +152,12 @@ TEST_F(Lifecycle, init_and_quit_in_any_order_keep_the_host_and_the_setting_sound
                 break;
             case RELOAD:
                 unloadPlugin(host);
-                EXPECT_EQ(GetModuleHandleA(MODULE_NAME) == nullptr, !pinned)
+                EXPECT_EQ(GetModuleHandleA(MODULE_NAME) == nullptr, !pinned && !holdsItself)
                     << "kept loaded with nothing of it on the stack or in a window's chain";
                 subclassed = false;
+                if (host.window != nullptr) {
+                    another = host.window;
+                }
                 ASSERT_TRUE(createHostWindow(host));
                 ASSERT_TRUE(loadPlugin(host, pluginDllPath()));
                 ASSERT_TRUE(catchShellCalls(host));

@@ -113,14 +113,23 @@ TEST_F(SearchCommands, a_command_of_the_hosts_own_reaches_the_host_and_opens_not
     EXPECT_EQ(countRequests(host, IPC_GETPLAYLISTTITLE), 3u);
 }
 
+// A command comes from a menu (0 in wParam's high word) or an accelerator
+// (1), with lParam 0 either way.
 TEST_F(SearchCommands, opens_each_command_by_its_id_while_enabled) {
+    struct Row {
+        WORD id;
+        WORD source;
+    };
+    const Row rows[] = {{32781, 0}, {32782, 0}, {32783, 0}, {32781, 1}, {32782, 1}, {32783, 1}};
     host.script.title = CYRILLIC_TITLE;
     setStoredEnabled("1");
     start();
-    for (const SearchCommand &c : searchCommands) {
+    for (const Row &row : rows) {
+        SCOPED_TRACE(std::to_string(row.id) +
+                     (row.source == 0 ? " from a menu" : " as an accelerator"));
         size_t mark = host.openedUrls.size();
-        command(c.id);
-        EXPECT_EQ(openedSince(mark), std::vector<std::string>{expectedUrl(c.id, CYRILLIC_TITLE)});
+        SendMessageA(host.window, WM_COMMAND, MAKEWPARAM(row.id, row.source), 0);
+        EXPECT_EQ(openedSince(mark), std::vector<std::string>{expectedUrl(row.id, CYRILLIC_TITLE)});
     }
 }
 

@@ -179,11 +179,11 @@ TEST_F(MainWindow, a_left_press_where_the_shell_shows_the_icon_opens_the_search)
     ASSERT_TRUE(iconShown());
     size_t movesSeen = 0;
     const auto heardMove = [&] {
-        const size_t moves = std::count_if(
-            host.messages.begin(), host.messages.end(), [](const RecordedMessage &message) {
-                return message.message == ICON_CALLBACK_MESSAGE &&
-                       LOWORD(message.lParam) == WM_MOUSEMOVE;
-            });
+        const size_t moves = std::count_if(host.messages.begin(), host.messages.end(),
+                                           [](const RecordedMessage &message) {
+                                               return message.message == ICON_CALLBACK_MESSAGE &&
+                                                      LOWORD(message.lParam) == WM_MOUSEMOVE;
+                                           });
         const bool heard = moves > movesSeen;
         movesSeen = moves;
         return heard;
@@ -249,10 +249,12 @@ TEST_F(MainWindow, a_refused_icon_comes_in_a_loop_that_reads_only_the_main_windo
     ASSERT_TRUE(catchTrayCalls(host));
     host.refusedAdds = 1;
     host.plugin->init();
-    EXPECT_TRUE(pumpOnlyWindowUntil(host.window, [&] { return iconShown(); }, 5000))
+    EXPECT_TRUE(pumpOnlyWindowUntil(
+        host.window, [&] { return iconShown(); }, 5000))
         << "the refused icon never came";
     // A second add would come a second after the first.
-    pumpOnlyWindowUntil(host.window, [] { return false; }, 1500);
+    pumpOnlyWindowUntil(
+        host.window, [] { return false; }, 1500);
     EXPECT_EQ(countTrayCalls(host, NIM_ADD), 2u);
     EXPECT_GT(countTimerTicks(host, playersTimer, true), 5u) << "the player's timer stopped";
     EXPECT_EQ(countTimerTicks(host, playersTimer, false), 0u)
