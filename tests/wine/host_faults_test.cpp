@@ -46,7 +46,7 @@ TEST_F(HostFaults, a_title_answer_that_cannot_be_read_searches_without_a_song) {
     UnreadableMemory memory;
     setStoredEnabled("1");
     start();
-    const std::string withoutSong = std::string(SEARCH_URL_PREFIX) + searchCommands[0].urlText;
+    const std::string withoutSong = expectedUrl(ID_OFFICIAL_SITE, "");
     const struct {
         const char *name;
         LRESULT answer;
@@ -138,8 +138,8 @@ TEST_F(HostFaults, a_controls_notification_with_a_search_id_only_reaches_the_hos
     size_t mark = host.openedUrls.size();
     host.messages.clear();
     SetWindowTextA(edit, "typed");
-    for (const SearchCommand &c : searchCommands) {
-        SendMessageA(host.window, WM_COMMAND, MAKEWPARAM(c.id, BN_CLICKED),
+    for (unsigned short id : SEARCH_IDS) {
+        SendMessageA(host.window, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
                      reinterpret_cast<LPARAM>(edit));
     }
     EXPECT_EQ(openedSince(mark), std::vector<std::string>{});

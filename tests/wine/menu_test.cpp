@@ -69,7 +69,7 @@ TEST_F(TrayMenu, right_press_offers_the_three_searches_and_opens_the_chosen_one)
         EXPECT_EQ(driver.items, expectedItems);
         pumpMessages(); // the choice arrives as a posted WM_COMMAND
         EXPECT_EQ(openedSince(mark),
-                  std::vector<std::string>{expectedUrl(searchCommands[item].id, CYRILLIC_TITLE)});
+                  std::vector<std::string>{expectedUrl(SEARCH_IDS[item], CYRILLIC_TITLE)});
         ASSERT_FALSE(host.messages.empty());
         EXPECT_EQ(countMessages(host, WM_COMMAND), size_t(item + 1));
     }

@@ -136,8 +136,8 @@ TEST_F(SearchCommands, opens_each_command_by_its_id_while_enabled) {
 TEST_F(SearchCommands, disabled_opens_nothing_for_any_id_yet_the_host_gets_both_requests) {
     start();
     size_t mark = host.openedUrls.size();
-    for (const SearchCommand &c : searchCommands) {
-        command(c.id);
+    for (unsigned short id : SEARCH_IDS) {
+        command(id);
     }
     command(32780);
     trayEvent(WM_LBUTTONDOWN);
@@ -151,7 +151,7 @@ TEST_F(SearchCommands, disabled_opens_nothing_for_any_id_yet_the_host_gets_both_
 TEST_F(SearchCommands, a_missing_title_opens_the_site_search_without_a_song) {
     setStoredEnabled("1");
     start();
-    const std::string withoutSong = std::string(SEARCH_URL_PREFIX) + searchCommands[0].urlText;
+    const std::string withoutSong = expectedUrl(ID_OFFICIAL_SITE, "");
     for (LRESULT answer : {0x0, 0x1, 0xFFFF}) {
         SCOPED_TRACE(answer);
         host.script.titleAnswer = answer;
@@ -176,11 +176,11 @@ TEST_F(SearchCommands, a_long_title_opens_a_url_cut_to_what_this_shell_takes) {
     start();
     for (char fill : {'\xC0', '%'}) {
         host.script.title = "Artist - " + std::string(2000 - 9, fill);
-        for (const SearchCommand &c : searchCommands) {
-            SCOPED_TRACE(c.menuLabel);
+        for (unsigned short id : SEARCH_IDS) {
+            SCOPED_TRACE(id);
             size_t mark = host.openedUrls.size();
-            command(c.id);
-            std::string expected = expectedUrl(c.id, host.script.title.c_str());
+            command(id);
+            std::string expected = expectedUrl(id, host.script.title.c_str());
             ASSERT_LE(expected.size(), limit);
             ASSERT_GT(expected.size(), limit - 6) << "not the longest that fits";
             EXPECT_EQ(openedSince(mark), std::vector<std::string>{expected});
