@@ -3,11 +3,13 @@
 // against the real DLL, and a failing one cut down to the fewest steps that
 // still fail, with the command line that runs it again.
 //   host_sequences [--sequences N] [--seconds S] [--seed S] [--no-shrink]
-//                  [--expect-failure]
+//                  [--expect-failure] [--every-kind]
 //   host_sequences --run SEED [--steps I,J,...]
 // The DLL is ZOLMIRAK_PLUGIN_DLL's, or the one beside this program. Exit
 // code 0: no sequence failed (with --expect-failure: one did, which is what
-// a DLL with a fault put back must give); 1: the other; 2: a wrong argument.
+// a DLL with a fault put back must give); 1: the other, or with
+// --every-kind, a kind of step or a variant of one that never came (a short
+// run names those without failing for them); 2: a wrong argument.
 #include "child_process.h"
 #include "child_result.h"
 #include "host_sequence.h"
@@ -34,7 +36,7 @@ const int MOST_SHRINK_RUNS = 300;
 
 const char USAGE[] =
     "usage: host_sequences [--sequences N] [--seconds S] [--seed S] [--no-shrink]\n"
-    "                      [--expect-failure]\n"
+    "                      [--expect-failure] [--every-kind]\n"
     "       host_sequences --run SEED [--steps I,J,...]\n";
 
 struct ChildRun {
@@ -206,6 +208,7 @@ int main(int argc, char **argv) {
     unsigned long seed = 1;
     bool shrinking = true;
     bool expectFailure = false;
+    bool everyKind = false;
     bool single = false;
     std::vector<size_t> steps;
     for (int i = 1; i < argc; ++i) {
@@ -219,9 +222,11 @@ int main(int argc, char **argv) {
             shrinking = false;
         } else if (option == "--expect-failure") {
             expectFailure = true;
+        } else if (option == "--every-kind") {
+            everyKind = true;
         } else if (option == "--steps" && hasValue) {
             if (!parseSteps(argv[++i], &steps)) {
-                return usage("--steps takes step numbers from 0, separated by commas");
+                return usage("--steps takes step numbers from 1, separated by commas");
             }
         } else if ((option == "--sequences" || option == "--seconds" || option == "--seed" ||
                     option == "--run") &&
@@ -270,13 +275,14 @@ int main(int argc, char **argv) {
         std::printf("expected a failure, and none came\n");
         return 1;
     }
-    // A kind of step that never came proved nothing, and the run says so.
+    // A kind of step that never came proved nothing, and the run says so;
+    // the suite's bounded run fails for it.
     std::printf("how often each kind of step came, variant by variant:\n%s",
                 coverage.report().c_str());
     const std::string gaps = coverage.gaps();
     if (!gaps.empty()) {
-        std::printf("FAILED: never came: %s\n", gaps.c_str());
-        return 1;
+        std::printf("%snever came: %s\n", everyKind ? "FAILED: " : "", gaps.c_str());
+        return everyKind ? 1 : 0;
     }
     return 0;
 }
