@@ -143,7 +143,7 @@ void setTitle(const Action &action) {
     uintptr_t number = 0;
     HostScript &script = run.host.script;
     script.title = titleFor(action, &number);
-    switch (action.arg % TITLE_KINDS) {
+    switch (planOf(action).title) {
     case TITLE_SHORT:
     case TITLE_LONG:
     case TITLE_HUGE:

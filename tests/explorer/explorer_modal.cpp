@@ -16,7 +16,7 @@ const DWORD MODAL_LIMIT_MS = 4000;
 
 void workMenu(HWND menu) {
     const unsigned plan = run.step.action != nullptr && run.step.action->kind == ACT_RIGHT_PRESS
-                              ? run.step.action->arg % MENU_PLANS
+                              ? planOf(*run.step.action).menuPlan
                               : MENU_DISMISSED;
     if (plan < 3) {
         for (unsigned i = 0; i <= plan; ++i) {
@@ -46,17 +46,17 @@ void workDialog(HWND dialog) {
     if (checked != (run.model.enabled != 0)) {
         fail("the dialog's box does not show the flag");
     }
-    const uint32_t plan = run.step.action->arg;
-    for (uint32_t i = 0; i < plan % 4; ++i) {
+    const StepPlan plan = planOf(*run.step.action);
+    for (uint32_t i = 0; i < plan.clicks; ++i) {
         checked = !checked;
         clickDialogButton(dialog, IDC_ENABLED);
         run.model.click(checked);
     }
-    if (plan & 8) {
+    if (plan.pressInside) {
         run.search.expect(true, run.current, ID_OFFICIAL_SITE);
         sendTagged(run.current, WM_TRAY_NOTIFY, TRAY_ICON_UID, WM_LBUTTONDOWN);
     }
-    pressKey(dialog, plan & 4 ? VK_RETURN : VK_ESCAPE);
+    pressKey(dialog, plan.enter ? VK_RETURN : VK_ESCAPE);
 }
 
 void onMenuTick(HWND menu) {

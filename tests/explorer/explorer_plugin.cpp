@@ -115,7 +115,7 @@ void load() {
     }
     // A host may leave the module's handle out, or write its own.
     static const HINSTANCE wrongInstances[] = {nullptr, GetModuleHandleA(nullptr)};
-    const uint32_t instance = run.step.action->arg % 3;
+    const uint32_t instance = planOf(*run.step.action).instance;
     run.host.plugin->hwndParent = currentHwnd();
     if (instance != 0) {
         run.host.plugin->hDllInstance = wrongInstances[instance - 1];

@@ -132,7 +132,8 @@ Sequence generateSequence(uint32_t seed) {
 std::string titleFor(const Action &action, uintptr_t *answer) {
     SplitMix random = {action.seed};
     *answer = 0;
-    switch (action.arg % TITLE_KINDS) {
+    const TitleKind kind = planOf(action).title;
+    switch (kind) {
     case TITLE_NULL:
     case TITLE_RESERVED:
     case TITLE_UNTERMINATED:
@@ -143,8 +144,10 @@ std::string titleFor(const Action &action, uintptr_t *answer) {
     case TITLE_HIGH_NUMBER:
         *answer = highNumber(random.next());
         return "";
+    default:
+        break;
     }
-    if (action.arg % TITLE_KINDS == TITLE_HUGE) {
+    if (kind == TITLE_HUGE) {
         // No other hyphen, so that the one put in is the first; in half of
         // them past what a URL could hold.
         std::string title(2048 + random.below(1900), 'a');
@@ -156,8 +159,7 @@ std::string titleFor(const Action &action, uintptr_t *answer) {
         title.insert(random.below(2) ? 2048 + random.below(past) : random.below(2048), " - ");
         return title;
     }
-    const uint32_t length =
-        action.arg % TITLE_KINDS == TITLE_LONG ? 200 + random.below(1800) : random.below(40);
+    const uint32_t length = kind == TITLE_LONG ? 200 + random.below(1800) : random.below(40);
     std::string title;
     for (uint32_t i = 0; i < length; ++i) {
         title += char(1 + random.below(255));
@@ -185,16 +187,90 @@ uint32_t destroyAtOf(const Action &action) {
     return at != action.quitAt && at != initAtOf(action) ? at : 0;
 }
 
-uint32_t variantOf(const Action &action) {
+// Each kind's variants are the product of what its plan decodes.
+const uint32_t INSTANCES = 3;
+static_assert(KINDS[ACT_LOAD].variants == INSTANCES);
+static_assert(KINDS[ACT_RELOAD].variants == INSTANCES * 2 * 2);
+static_assert(KINDS[ACT_CONFIG].variants == 4 * 2 * 2);
+static_assert(KINDS[ACT_NEW_WINDOW].variants == 2 * 2);
+static_assert(KINDS[ACT_RIGHT_PRESS].variants == MENU_PLANS * 2);
+static_assert(KINDS[ACT_COMMAND].variants == std::size(COMMAND_IDS) * 2);
+static_assert(KINDS[ACT_TITLE].variants == TITLE_KINDS);
+static_assert(KINDS[ACT_SHELL_REFUSES].variants == REFUSAL_WAITS);
+static_assert(KINDS[ACT_FREE].variants == 2 && KINDS[ACT_QUIT].variants == 2 &&
+              KINDS[ACT_SUBCLASS_ON].variants == 2 && KINDS[ACT_END_WITH_CHILD].variants == 2);
+
+// A press's and a command's second choice is the arg's bit 3, as the
+// sequences have had it since before they were counted.
+uint32_t variantFromArg(const Action &action) {
     const uint32_t arg = action.arg;
     switch (action.kind) {
     case ACT_RIGHT_PRESS:
         return arg % MENU_PLANS + (arg & 8 ? MENU_PLANS : 0);
     case ACT_COMMAND:
-        return arg % 6 + (arg & 8 ? 6 : 0);
+        return arg % std::size(COMMAND_IDS) + (arg & 8 ? std::size(COMMAND_IDS) : 0);
     default:
         return arg % KINDS[action.kind].variants;
     }
+}
+
+StepPlan planOf(const Action &action) {
+    const uint32_t v = variantFromArg(action);
+    StepPlan plan = {};
+    plan.variant = v;
+    const bool odd = v % 2 == 1;
+    switch (action.kind) {
+    case ACT_LOAD:
+        plan.instance = v;
+        break;
+    case ACT_RELOAD:
+        plan.instance = v % INSTANCES;
+        plan.withoutQuit = (v / INSTANCES) % 2 == 1;
+        plan.keepsOld = v / (INSTANCES * 2) == 1;
+        break;
+    case ACT_FREE:
+        plan.whenever = odd;
+        break;
+    case ACT_QUIT:
+        plan.initInside = odd;
+        break;
+    case ACT_CONFIG:
+        plan.clicks = v % 4;
+        plan.enter = (v & 4) != 0;
+        plan.pressInside = (v & 8) != 0;
+        break;
+    case ACT_NEW_WINDOW:
+        plan.unicode = odd;
+        plan.named = (v & 2) != 0;
+        break;
+    case ACT_SUBCLASS_ON:
+        plan.swallows = odd;
+        break;
+    case ACT_RIGHT_PRESS:
+        plan.menuPlan = v % MENU_PLANS;
+        plan.contextMenu = v >= MENU_PLANS;
+        break;
+    case ACT_COMMAND:
+        plan.command = v % std::size(COMMAND_IDS);
+        plan.fromControl = v >= std::size(COMMAND_IDS);
+        break;
+    case ACT_TITLE:
+        plan.title = TitleKind(v);
+        break;
+    case ACT_SHELL_REFUSES:
+        plan.refusalWait = RefusalWait(v);
+        break;
+    case ACT_END_WITH_CHILD:
+        plan.freeing = odd;
+        break;
+    default:
+        break;
+    }
+    return plan;
+}
+
+uint32_t variantOf(const Action &action) {
+    return planOf(action).variant;
 }
 
 void Coverage::count(const Sequence &sequence) {
@@ -269,49 +345,50 @@ std::string describe(const Action &action) {
                                                "the window destroyed before the retry"};
     static const char *const menuPlans[] = {"choose item 1", "choose item 2", "choose item 3",
                                             "Esc", "icon events inside, then Esc"};
+    const StepPlan plan = planOf(action);
     std::string text = KINDS[action.kind].name;
     switch (action.kind) {
     case ACT_NEW_WINDOW:
-        text += action.arg % 2 ? " (Unicode" : " (ANSI";
-        text += action.arg & 2 ? ", named in the record)" : ")";
+        text += plan.unicode ? " (Unicode" : " (ANSI";
+        text += plan.named ? ", named in the record)" : ")";
         break;
     case ACT_RIGHT_PRESS:
-        text += std::string(" (menu: ") + menuPlans[action.arg % MENU_PLANS] + ")";
+        text += std::string(" (menu: ") + menuPlans[plan.menuPlan] + ")";
         break;
     case ACT_COMMAND:
-        text += " " + std::to_string(COMMAND_IDS[action.arg % 6]) +
-                (action.arg & 8 ? " from a control" : "");
+        text += " " + std::to_string(COMMAND_IDS[plan.command]) +
+                (plan.fromControl ? " from a control" : "");
         break;
     case ACT_LOAD:
-        text += instances[action.arg % 3];
+        text += instances[plan.instance];
         break;
     case ACT_RELOAD:
-        text += instances[action.arg % 3];
-        text += reloadWithoutQuit(action.arg) ? ", without quit" : "";
-        text += reloadKeepsOld(action.arg) ? ", the old window kept" : "";
+        text += instances[plan.instance];
+        text += plan.withoutQuit ? ", without quit" : "";
+        text += plan.keepsOld ? ", the old window kept" : "";
         break;
     case ACT_SHELL_REFUSES:
-        text += std::string(" (") + refusalWaits[action.arg % REFUSAL_WAITS] + ")";
+        text += std::string(" (") + refusalWaits[plan.refusalWait] + ")";
         break;
     case ACT_END_WITH_CHILD:
-        text += action.arg % 2 ? " and freeing it" : "";
+        text += plan.freeing ? " and freeing it" : "";
         break;
     case ACT_QUIT:
-        text += action.arg % 2 ? " (init inside its shell call)" : "";
+        text += plan.initInside ? " (init inside its shell call)" : "";
         break;
     case ACT_FREE:
-        text += action.arg % 2 ? " (whether or not it quit)" : "";
+        text += plan.whenever ? " (whether or not it quit)" : "";
         break;
     case ACT_SUBCLASS_ON:
-        text += action.arg % 2 ? " (answers registered messages itself)" : "";
+        text += plan.swallows ? " (answers registered messages itself)" : "";
         break;
     case ACT_CONFIG:
-        text += " (" + std::to_string(action.arg % 4) + " clicks, then " +
-                (action.arg & 4 ? "Enter" : "Esc") +
-                (action.arg & 8 ? ", a left press inside" : "") + ")";
+        text += " (" + std::to_string(plan.clicks) + " clicks, then " +
+                (plan.enter ? "Enter" : "Esc") + (plan.pressInside ? ", a left press inside" : "") +
+                ")";
         break;
     case ACT_TITLE:
-        text += std::string(" (") + titleKinds[action.arg % TITLE_KINDS] + ")";
+        text += std::string(" (") + titleKinds[plan.title] + ")";
         break;
     default:
         break;

@@ -9,36 +9,35 @@
 
 enum ActionKind {
     ACT_LOAD,            // LoadLibrary, the record asked for and filled for the current window,
-                         // its hDllInstance as arg % 3 says: the module, null, the host's
-    ACT_FREE,            // FreeLibrary, after quit as hosts do; with arg odd, whenever it comes
+                         // its hDllInstance as the plan's instance says
+    ACT_FREE,            // FreeLibrary, after quit as hosts do, or whenever it comes
     ACT_INIT,            // the record's init
-    ACT_QUIT,            // the record's quit; with arg odd, init inside quit's shell call
-    ACT_CONFIG,          // the record's config, with the dialog worked as arg says
+    ACT_QUIT,            // the record's quit, with init inside quit's shell call or not
+    ACT_CONFIG,          // the record's config, with the dialog worked as the plan says
     ACT_SET_PARENT,      // the record's hwndParent set to the current window
-    ACT_NEW_WINDOW,      // a new main window (Unicode if arg is odd) becomes the current one,
-                         // and with arg & 2 the record names it, as ACT_SET_PARENT
+    ACT_NEW_WINDOW,      // a new main window (ANSI or Unicode) becomes the current one, and
+                         // the record may name it, as ACT_SET_PARENT
     ACT_DESTROY_WINDOW,  // DestroyWindow of the current window
-    ACT_SUBCLASS_ON,     // another plug-in subclasses the current window; with arg odd,
-                         // one that answers registered messages itself
+    ACT_SUBCLASS_ON,     // another plug-in subclasses the current window, one that may
+                         // answer registered messages itself
     ACT_SUBCLASS_OFF,    // and takes its subclass down, whatever came after it
     ACT_LEFT_PRESS,      // the icon's left press on the current window
-    ACT_RIGHT_PRESS,     // the icon's right press, with the menu worked as arg says
-    ACT_COMMAND,         // a WM_COMMAND with one of COMMAND_IDS, from a control if arg & 8
+    ACT_RIGHT_PRESS,     // the icon's right press (or its keyboard's), the menu worked as planned
+    ACT_COMMAND,         // a WM_COMMAND with one of COMMAND_IDS, from a menu or a control
     ACT_TASKBAR_CREATED, // the shell lost every icon and says so
     ACT_FOREGROUND_ELSEWHERE, // another window comes to the front
     ACT_TITLE,                // what the host answers for the title from now on
     ACT_SECOND_COPY,          // a second copy of the DLL inits on the record's window, the icon
                               // is pressed, and the copy quits and is freed
     ACT_RELOAD,               // the host quits, frees the module, destroys its main window, makes
-                              // a new one and loads and inits the module for it (as ACT_LOAD's
-                              // arg % 3); without the quit as RELOAD_WITHOUT_QUIT says, and
-                              // without destroying the old window as RELOAD_KEEPS_OLD says
+                              // a new one and loads and inits the module for it (as ACT_LOAD);
+                              // or leaves the quit out, or keeps the old window alive
     ACT_END_SESSION,          // the user logs off: WM_QUERYENDSESSION, then WM_ENDSESSION
     ACT_SHELL_REFUSES,        // the shell refuses the next add, and its taskbar is made anew; the
-                              // host waits for the retry as arg % REFUSAL_WAITS says
+                              // host waits for the retry as the plan says
     ACT_END_WITH_CHILD,       // the current window is destroyed, and the host quits at its child's
-                              // WM_DESTROY, between the window's own and its WM_NCDESTROY; with
-                              // arg odd it frees the plug-in there too
+                              // WM_DESTROY, between the window's own and its WM_NCDESTROY, and
+                              // may free the plug-in there too
     ACT_KIND_COUNT
 };
 
@@ -53,29 +52,18 @@ struct KindInfo {
 };
 extern const KindInfo KINDS[ACT_KIND_COUNT];
 
-// A reload's arg beyond ACT_LOAD's: the host leaves out the quit before it
-// frees the module, or keeps its old main window alive.
-inline bool reloadWithoutQuit(uint32_t arg) {
-    return (arg / 3) % 2 == 1;
-}
-inline bool reloadKeepsOld(uint32_t arg) {
-    return (arg / 6) % 2 == 1;
-}
-
-// How the host waits for the retry of a refused icon (arg % REFUSAL_WAITS):
-// its loop takes all of its thread's messages, or only its main window's
-// (PeekMessage with that window), or it destroys the window first.
+// How the host waits for the retry of a refused icon: its loop takes all
+// of its thread's messages, or only its main window's (PeekMessage with
+// that window), or it destroys the window first.
 enum RefusalWait { WAIT_ALL_MESSAGES, WAIT_WINDOW_MESSAGES, WAIT_WINDOW_DESTROYED, REFUSAL_WAITS };
 
-// What a right press's menu gets (arg % MENU_PLANS): an item chosen
-// (0 to 2), Esc, or icon events and a command sent inside it, then Esc.
+// What a right press's menu gets: an item chosen (0 to 2), Esc, or icon
+// events and a command sent inside it, then Esc.
 const unsigned MENU_PLANS = 5;
 const unsigned MENU_DISMISSED = 3;
 const unsigned MENU_EVENTS_INSIDE = 4;
 
-// The dialog's plan: arg % 4 clicks on the box, closed with Enter if bit 2
-// is set and with Esc otherwise, and a left press inside it if bit 3 is.
-// The title's: arg % TITLE_KINDS is one of them.
+// What a title step answers from then on.
 enum TitleKind {
     TITLE_SHORT,
     TITLE_LONG,
@@ -136,6 +124,32 @@ uint32_t initAtOf(const Action &action);
 // step, as a player that closes does; 0 where it quits or inits at that
 // message.
 uint32_t destroyAtOf(const Action &action);
+
+// What an action's arg chooses for its kind, decoded once from its
+// variant: what the run counts is what the driver does and the
+// description says. Only the fields of the action's kind mean anything.
+struct StepPlan {
+    uint32_t variant;        // below KINDS[kind].variants
+    unsigned instance;       // load, reload: hDllInstance the module, null or the host's (0 to 2)
+    bool whenever;           // free: whether or not the host quit
+    bool initInside;         // quit: init inside quit's shell call
+    unsigned clicks;         // config: clicks on the box (0 to 3),
+    bool enter;              // then Enter, or Esc,
+    bool pressInside;        // and a left press inside the dialog
+    bool unicode;            // new main window: a Unicode one,
+    bool named;              // which the record names
+    bool swallows;           // subclass on top: it answers registered messages itself
+    unsigned menuPlan;       // right press: below MENU_PLANS,
+    bool contextMenu;        // the keyboard's WM_CONTEXTMENU, not WM_RBUTTONDOWN
+    unsigned command;        // command: its index in COMMAND_IDS,
+    bool fromControl;        // a control's notification
+    TitleKind title;         // title
+    bool withoutQuit;        // reload: no quit before the free,
+    bool keepsOld;           // and the old window kept alive
+    RefusalWait refusalWait; // the shell refuses an add
+    bool freeing;            // the window's end with a child: it frees the plug-in too
+};
+StepPlan planOf(const Action &action);
 
 // Which of its kind's variants the action is, below KINDS[kind].variants.
 uint32_t variantOf(const Action &action);

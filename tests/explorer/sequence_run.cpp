@@ -236,14 +236,14 @@ void endWithChild(bool free) {
 }
 
 void perform(const Action &action) {
+    const StepPlan plan = planOf(action);
     switch (action.kind) {
     case ACT_LOAD:
         load();
         break;
     case ACT_FREE:
         // A host quits a plug-in before it frees it, or it has a fault.
-        if (run.model.loaded &&
-            (action.arg % 2 == 1 || (!run.model.running && !run.model.starting))) {
+        if (run.model.loaded && (plan.whenever || (!run.model.running && !run.model.starting))) {
             freeModule();
         }
         break;
@@ -251,7 +251,7 @@ void perform(const Action &action) {
         init();
         break;
     case ACT_QUIT:
-        quit(action.arg % 2 == 1);
+        quit(plan.initInside);
         break;
     case ACT_CONFIG:
         config();
@@ -260,8 +260,8 @@ void perform(const Action &action) {
         setParent();
         break;
     case ACT_NEW_WINDOW:
-        newWindow(action.arg % 2 == 1);
-        if (action.arg & 2) {
+        newWindow(plan.unicode);
+        if (plan.named) {
             setParent();
         }
         break;
@@ -269,7 +269,7 @@ void perform(const Action &action) {
         destroyWindow(run.current);
         break;
     case ACT_SUBCLASS_ON:
-        subclassOn(action.arg % 2 == 1);
+        subclassOn(plan.swallows);
         break;
     case ACT_SUBCLASS_OFF:
         subclassOff();
@@ -278,10 +278,10 @@ void perform(const Action &action) {
         press(WM_LBUTTONDOWN);
         break;
     case ACT_RIGHT_PRESS:
-        press(action.arg & 8 ? WM_CONTEXTMENU : WM_RBUTTONDOWN);
+        press(plan.contextMenu ? WM_CONTEXTMENU : WM_RBUTTONDOWN);
         break;
     case ACT_COMMAND:
-        command(COMMAND_IDS[action.arg % 6], (action.arg & 8) != 0);
+        command(COMMAND_IDS[plan.command], plan.fromControl);
         break;
     case ACT_TASKBAR_CREATED:
         taskbarCreated();
@@ -296,7 +296,7 @@ void perform(const Action &action) {
         secondCopy();
         break;
     case ACT_RELOAD:
-        reload(!reloadWithoutQuit(action.arg), reloadKeepsOld(action.arg));
+        reload(!plan.withoutQuit, plan.keepsOld);
         break;
     case ACT_END_SESSION:
         // A player may quit and free the plug-in at either, as the step's
@@ -305,10 +305,10 @@ void perform(const Action &action) {
         sendTagged(run.current, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
         break;
     case ACT_SHELL_REFUSES:
-        shellRefuses(RefusalWait(action.arg % REFUSAL_WAITS));
+        shellRefuses(plan.refusalWait);
         break;
     case ACT_END_WITH_CHILD:
-        endWithChild(action.arg % 2 == 1);
+        endWithChild(plan.freeing);
         break;
     case ACT_KIND_COUNT:
         break;
