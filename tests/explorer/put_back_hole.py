@@ -5,8 +5,8 @@ run, reporting the promise the fault breaks, or a test of the plug-in's,
 failing.
     put_back_hole.py HOLE SOURCE_DIR OUT_DIR   the copy, with HOLE put back
     put_back_hole.py --list                    one line per proof, for CMake:
-                                               HOLE|explorer|PROMISE or
-                                               HOLE|test|SUITE.TEST
+                                               HOLE|explorer|PROMISE|SEED or
+                                               HOLE|test|SUITE.TEST|
 Each change must find its text exactly once, so that a change of the
 sources that leaves a hole unreproduced stops the build."""
 import re
@@ -18,20 +18,22 @@ Hole = namedtuple("Hole", "proofs changes")
 
 
 # The explorer's bounded run must fail with this broken promise in its
-# report; a hang, a crash or another promise does not count.
-def explorer(promise):
-    return ("explorer", promise)
+# report; a hang, a crash or another promise does not count. It starts at
+# the seed of the first sequence that found the fault, so that it takes
+# seconds, and goes on from there as far as the suite's bounded run would.
+def explorer(promise, seed=1):
+    return ("explorer", promise, seed)
 
 
 # This test of the plug-in's must fail.
 def test(name):
-    return ("test", name)
+    return ("test", name, "")
 
 
 HOLES = {
     # The menu shows although the host quit at a message of SetForegroundWindow's.
     "menu-after-quit": Hole(
-        [explorer("a menu is open after quit")],
+        [explorer("a menu is open after quit", seed=17)],
         [
             ("host/tray_icon.cpp",
              "    SetForegroundWindow(hwnd);\n"
@@ -43,7 +45,7 @@ HOLES = {
         ]),
     # A second init takes the window the record names now.
     "init-for-another-window": Hole(
-        [explorer("another window than the player's main window")],
+        [explorer("another window than the player's main window", seed=11)],
         [
             ("host/plugin.cpp",
              "    if (pluginState.stage != STAGE_STOPPED || !claimMainWindow(plugin.hwndParent)) {\n"
@@ -54,7 +56,7 @@ HOLES = {
         ]),
     # A hook kept from an earlier run is used again whatever became of it.
     "kept-hook-reused": Hole(
-        [explorer("a command did not start its search")],
+        [explorer("a command did not start its search", seed=121)],
         [
             ("host/main_window_hook.cpp",
              "    if (pluginState.hookedWindow != nullptr && !IsWindow(pluginState.hookedWindow)) {\n",
@@ -63,7 +65,7 @@ HOLES = {
     # A kept hook that is no longer the window's procedure is subclassed
     # over, though it may still be in the chain below another subclass.
     "hook-subclassed-again": Hole(
-        [explorer("the host's process died")],
+        [explorer("the host's process died", seed=46)],
         [
             ("host/main_window_hook.cpp",
              "    if (pluginState.hookedWindow != nullptr && !IsWindow(pluginState.hookedWindow)) {\n",
@@ -83,7 +85,7 @@ HOLES = {
         ]),
     # Any answer at or above 65536 is read as an address.
     "high-answer-read": Hole(
-        [explorer("a fault 0xC0000005")],
+        [explorer("a fault 0xC0000005", seed=4)],
         [
             ("host/host_text.cpp",
              "ULONG_PTR readableBytesFrom(",
@@ -95,7 +97,7 @@ HOLES = {
     # The host's pointer to its settings file is kept until quit (where it
     # can be read).
     "ini-path-kept": Hole(
-        [explorer("settings file holds")],
+        [explorer("settings file holds", seed=23)],
         [
             ("host/plugin.h",
              "    char iniPath[MAX_PATH];",
@@ -111,7 +113,7 @@ HOLES = {
         ]),
     # A second copy of the DLL serves the window that the first one serves.
     "second-copy-serves": Hole(
-        [explorer("asked for the title though it is handling another event")],
+        [explorer("asked for the title though it is handling another event", seed=12)],
         [
             ("host/plugin.cpp",
              "        return false;\n    }\n    SetPropA",
@@ -130,7 +132,7 @@ HOLES = {
     # An init inside quit's own calls starts the plug-in again, and quit
     # then takes its hook down.
     "init-inside-quit": Hole(
-        [explorer("still loaded after FreeLibrary")],
+        [explorer("still loaded after FreeLibrary", seed=21)],
         [
             ("host/plugin.cpp",
              "    pluginState.stage = STAGE_STOPPING;\n",
@@ -146,7 +148,7 @@ HOLES = {
         ]),
     # Init's frame is not counted, and a quit inside it does nothing.
     "quit-inside-init": Hole(
-        [explorer("a fault 0xC0000005")],
+        [explorer("a fault 0xC0000005", seed=31)],
         [
             ("host/plugin.cpp",
              "    ++pluginState.activeFrames;\n    const unsigned quits",
@@ -166,7 +168,7 @@ HOLES = {
     # The hook holds no reference to its module, and a host that frees it
     # without quit has it unloaded under the hook.
     "freed-without-quit": Hole(
-        [explorer("unloaded while a window's chain still leads to its hook"),
+        [explorer("unloaded while a window's chain still leads to its hook", seed=10),
          test("Unload.freed_without_quit_the_module_stays_while_its_hook_or_timer_may_run")],
         [
             ("host/main_window_hook.cpp",
@@ -176,7 +178,7 @@ HOLES = {
     # A message is passed on to the host's procedure after its window's
     # WM_NCDESTROY, when the host destroyed it inside the search or the menu.
     "passed-on-after-window-end": Hole(
-        [explorer("reached the host's procedure after its window's WM_NCDESTROY"),
+        [explorer("reached the host's procedure after its window's WM_NCDESTROY", seed=30),
          test("Unload.a_main_window_destroyed_inside_a_search_or_the_menu_gets_nothing_after_its_end")],
         [
             ("host/main_window_hook.cpp",
@@ -194,7 +196,7 @@ HOLES = {
         ]),
     # The first hyphen is looked for only in what fits the title's copy.
     "hyphen-within-the-copy": Hole(
-        [explorer("instead of"),
+        [explorer("instead of", seed=54),
          test("SearchCommands.the_song_follows_the_first_hyphen_however_far_into_the_title_it_is")],
         [
             ("search/run_search.cpp",
@@ -203,7 +205,7 @@ HOLES = {
         ]),
     # An icon that the shell refused is never tried again.
     "refused-icon-left": Hole(
-        [explorer("no icon on window"),
+        [explorer("no icon on window", seed=121),
          test("MainWindow.a_refused_icon_is_tried_again_a_few_times_until_quit")],
         [
             ("host/tray_icon.cpp",
@@ -251,7 +253,7 @@ HOLES = {
     # reads only its main window's messages never delivers it, and it goes on
     # after the window has ended, adding an icon for a dead handle.
     "retry-by-thread-timer": Hole(
-        [explorer("an icon was added for a window that has ended"),
+        [explorer("an icon was added for a window that has ended", seed=8),
          test("MainWindow.a_refused_icon_comes_in_a_loop_that_reads_only_the_main_windows_messages"),
          test("MainWindow.a_refused_icon_is_not_tried_again_for_a_window_that_has_ended")],
         [
@@ -285,7 +287,7 @@ HOLES = {
     # the plug-in running for the old one, which has ended, and serves
     # nothing.
     "reload-serves-nothing": Hole(
-        [explorer("winamp.ini holds"),
+        [explorer("winamp.ini holds", seed=11),
          test("Lifecycle.init_and_quit_in_any_order_keep_the_host_and_the_setting_sound")],
         [
             ("host/plugin.cpp",
@@ -300,10 +302,10 @@ HOLES = {
 def listing():
     lines = []
     for hole, (proofs, _) in HOLES.items():
-        for kind, what in proofs:
+        for kind, what, seed in proofs:
             # Read by CMake as it stands, as a list and in a regular expression.
             assert re.fullmatch(r"[A-Za-z0-9 ',._-]+", what), what
-            lines.append("%s|%s|%s\n" % (hole, kind, what))
+            lines.append("%s|%s|%s|%s\n" % (hole, kind, what, seed))
     return "".join(lines)
 
 
