@@ -5,6 +5,8 @@
 
 #include <shellapi.h>
 
+#include <vector>
+
 namespace {
 
 // The icon's owner and id, which a call names it by.
@@ -30,17 +32,39 @@ bool answersAt(HWND window, POINT point, const std::function<bool()> &heardMove,
     return pumpMessagesUntil(heardMove, waitMs);
 }
 
-// Wine's taskbar draws its icons in its own window, in a row.
-std::string findUnderWine(const std::function<bool()> &heardMove, IconPlace *place) {
-    HWND taskbar = FindWindowA("Shell_TrayWnd", nullptr);
+// A window of the shell's searched along its width, its middle line.
+bool findAlong(HWND window, const std::function<bool()> &heardMove, IconPlace *place) {
     RECT client;
-    if (taskbar == nullptr || !GetClientRect(taskbar, &client)) {
-        return "this Wine desktop has no taskbar (a desktop of its own shows one)";
+    if (!GetClientRect(window, &client)) {
+        return false;
     }
     for (LONG x = client.right - 1; x >= client.left; x -= 2) {
         const POINT point = {x, (client.top + client.bottom) / 2};
-        if (answersAt(taskbar, point, heardMove, 0)) {
-            *place = {taskbar, point};
+        if (answersAt(window, point, heardMove, 0)) {
+            *place = {window, point};
+            return true;
+        }
+    }
+    return false;
+}
+
+BOOL CALLBACK addChild(HWND child, LPARAM children) {
+    reinterpret_cast<std::vector<HWND> *>(children)->push_back(child);
+    return TRUE;
+}
+
+// Wine's taskbar draws its icons in its own window, in a row; Wine 10's may
+// give each icon a child window of its own instead.
+std::string findUnderWine(const std::function<bool()> &heardMove, IconPlace *place) {
+    HWND taskbar = FindWindowA("Shell_TrayWnd", nullptr);
+    if (taskbar == nullptr) {
+        return "this Wine desktop has no taskbar (a desktop of its own shows one)";
+    }
+    std::vector<HWND> windows;
+    EnumChildWindows(taskbar, addChild, reinterpret_cast<LPARAM>(&windows));
+    windows.push_back(taskbar);
+    for (HWND window : windows) {
+        if (findAlong(window, heardMove, place)) {
             return "";
         }
     }
