@@ -255,7 +255,8 @@ HOLES = {
     "retry-by-thread-timer": Hole(
         [explorer("an icon was added for a window that has ended", seed=8),
          test("MainWindow.a_refused_icon_comes_in_a_loop_that_reads_only_the_main_windows_messages"),
-         test("MainWindow.a_refused_icon_is_not_tried_again_for_a_window_that_has_ended")],
+         test("MainWindow.a_refused_icon_is_not_tried_again_for_a_window_that_has_ended"),
+         test("Unload.a_quit_from_another_thread_while_a_retry_waits_leaves_the_module_free_to_go")],
         [
             ("host/tray_icon.cpp",
              "void retryIconLater() {\n",

@@ -54,6 +54,11 @@ void waitForSentMessage() {
     }
 }
 
+DWORD WINAPI quitOnThisThread(void *plugin) {
+    static_cast<winampGeneralPurposePlugin *>(plugin)->quit();
+    return 0;
+}
+
 } // namespace
 
 // The hook's frame is below the host's handler: returning into a freed
@@ -241,6 +246,54 @@ TEST_F(Unload, freed_without_quit_the_module_stays_while_its_hook_or_timer_may_r
         unloadPlugin(host);
         EXPECT_EQ(GetModuleHandleA(MODULE_NAME), nullptr) << "quit did not give its reference back";
         EXPECT_EQ(storedEnabled(iniPath), "1");
+        EXPECT_EQ(SendMessageA(host.window, HOST_ECHO_MESSAGE, 0, 0), HOST_ECHO_RESULT);
+    });
+}
+
+// A quit from another thread than the window's while a refused icon waits
+// for its retry: where that thread may not stop the window's timer, the
+// timer's next tick, on the window's own thread, stops it and takes the
+// hook out. Either way the module is not pinned for it: once the player has
+// quit and freed it (with an init or quit more, which gives back its own
+// reference), it goes.
+TEST_F(Unload, a_quit_from_another_thread_while_a_retry_waits_leaves_the_module_free_to_go) {
+    runEachRowInItsOwnProcess(1, [&](size_t) {
+        setStoredEnabled("1");
+        ASSERT_TRUE(loadPlugin(host, pluginDllPath(), false));
+        ASSERT_TRUE(catchShellCalls(host));
+        ASSERT_TRUE(catchTrayCalls(host));
+        host.refusedAdds = 99;
+        host.plugin->init();
+        HANDLE thread = CreateThread(nullptr, 0, quitOnThisThread, host.plugin, 0, nullptr);
+        ASSERT_NE(thread, nullptr);
+        // This thread owns the window: it dispatches what the quit sends it
+        // until the other thread has ended.
+        const ULONGLONG deadline = GetTickCount64() + 10000;
+        DWORD waited;
+        while ((waited = MsgWaitForMultipleObjects(1, &thread, FALSE, 100, QS_ALLINPUT)) !=
+                   WAIT_OBJECT_0 &&
+               GetTickCount64() < deadline) {
+            pumpMessages();
+        }
+        EXPECT_EQ(waited, WAIT_OBJECT_0) << "the other thread's quit did not end";
+        CloseHandle(thread);
+        quitCalled = true;
+        EXPECT_TRUE(pumpMessagesUntil(
+            [&] { return windowProcedureOf(host.window) == hostWindowProc; }, 3000))
+            << "the hook stayed in the window's chain";
+        const size_t adds = countTrayCalls(host, NIM_ADD);
+        // A retry would come a second after the last.
+        pumpMessagesUntil([] { return false; }, 1500);
+        EXPECT_EQ(countTrayCalls(host, NIM_ADD), adds) << "tried again after quit";
+        EXPECT_FALSE(iconShown());
+        EXPECT_EQ(storedEnabled(iniPath), "1");
+        unloadPlugin(host);
+        if (GetModuleHandleA(MODULE_NAME) != nullptr) {
+            ASSERT_TRUE(loadPlugin(host, pluginDllPath(), false));
+            host.plugin->quit();
+            unloadPlugin(host);
+        }
+        EXPECT_EQ(GetModuleHandleA(MODULE_NAME), nullptr) << "pinned for the rest of the process";
         EXPECT_EQ(SendMessageA(host.window, HOST_ECHO_MESSAGE, 0, 0), HOST_ECHO_RESULT);
     });
 }
