@@ -6,9 +6,10 @@
 ;            -DVERSION=0.1 -DVERSION_NUMBERS=0.1.0.0 [-DSIGN_COMMAND=...] gen_zolmirak_lyrics.nsi
 ;
 ; Silent use: setup.exe /S [/D=C:\path\to\Winamp]
-; Exit codes: 0 installed; 2 no winamp.exe in the folder; 3 the plug-in could
-; not be copied (the player holds it); 4 another installer or uninstaller of
-; the plug-in is running. The uninstaller: 0 removed; 3 the player holds the
+; Exit codes: 0 installed; 1 Cancel on one of its pages; 2 no winamp.exe in
+; the folder (silent only); 3 the plug-in could not be copied (the player
+; holds it); 4 another installer or uninstaller of the plug-in is running.
+; The uninstaller: 0 removed; 1 Cancel on its page; 3 the player holds the
 ; plug-in, and nothing was removed; 4 as the installer's.
 
 Unicode true

@@ -1,6 +1,7 @@
 #include "config_dialog.h"
 
-#include "plugin.h"
+#include "module_lifetime.h"
+#include "plugin_state.h"
 #include "resource.h"
 #include "tray_icon.h"
 

@@ -1,6 +1,7 @@
 #include "main_window_hook.h"
 
-#include "plugin.h"
+#include "module_lifetime.h"
+#include "plugin_state.h"
 #include "run_search.h"
 #include "search_commands.h"
 #include "tray_icon.h"
@@ -151,7 +152,7 @@ void installMainWindowHook() {
         return;
     }
     pluginState.prevWndProc = previous;
-    holdOwnModule();
+    takeOwnReference();
 }
 
 // The previous procedure can only be put back while the hook is still the

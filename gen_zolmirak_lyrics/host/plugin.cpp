@@ -2,58 +2,15 @@
 #include "plugin.h"
 
 #include "config_dialog.h"
+#include "main_window_claim.h"
 #include "main_window_hook.h"
+#include "module_lifetime.h"
+#include "plugin_state.h"
 #include "run_search.h"
 #include "settings.h"
 #include "tray_icon.h"
 
-extern "C" IMAGE_DOS_HEADER __ImageBase; // the linker's name for the module's first byte
-
 namespace {
-
-// Whether code of the module may be called that the host does not know
-// of: the hook in a window's chain. (The icon's retry timer reaches the
-// module only through the hook.)
-bool calledUnasked() {
-    return pluginState.hookedWindow != nullptr;
-}
-
-// Given back only inside init and quit, while the host holds the module
-// itself: from any other frame of the module's, a host that has freed it
-// already would have it unloaded under the code the call returns to.
-void giveBackOwnModule() {
-    if (pluginState.ownReference && !calledUnasked()) {
-        pluginState.ownReference = false;
-        FreeLibrary(ownModule());
-    }
-}
-
-// A player loads every plug-in file of its kind, and a second copy of the
-// DLL under another name would show a second icon, open every search twice
-// and save the setting over the first one's. The first copy to start on a
-// main window marks it as its own until its quit; a copy that finds the mark
-// of another that is still loaded stays stopped. A mark left by a copy that
-// was freed without quit counts for nothing.
-const char MAIN_WINDOW_CLAIM[] = "ZolmirakLyricsPlugin";
-
-bool claimMainWindow(HWND window) {
-    HANDLE claim = GetPropA(window, MAIN_WINDOW_CLAIM);
-    HMODULE claimant;
-    if (claim != nullptr && claim != ownModule() &&
-        GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |
-                               GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                           static_cast<LPCSTR>(claim), &claimant)) {
-        return false;
-    }
-    SetPropA(window, MAIN_WINDOW_CLAIM, ownModule());
-    return true;
-}
-
-void releaseMainWindow() {
-    if (GetPropA(pluginState.mainWindow, MAIN_WINDOW_CLAIM) == ownModule()) {
-        RemovePropA(pluginState.mainWindow, MAIN_WINDOW_CLAIM);
-    }
-}
 
 // Only a running plug-in has anything to save: a second quit would store
 // the flag it already cleared, and a quit before init has no INI path yet,
@@ -64,7 +21,7 @@ void stopPlugin() {
     if (pluginState.stage == STAGE_STARTING) {
         pluginState.enabled = 0;
         pluginState.stage = STAGE_STOPPED;
-        releaseMainWindow();
+        releaseMainWindow(pluginState.mainWindow);
         return;
     }
     if (pluginState.stage != STAGE_RUNNING) {
@@ -79,7 +36,7 @@ void stopPlugin() {
     closeConfigDialog();
     refreshTrayIcon();
     removeMainWindowHook();
-    releaseMainWindow();
+    releaseMainWindow(pluginState.mainWindow);
     pluginState.stage = STAGE_STOPPED;
 }
 
@@ -124,30 +81,8 @@ int pluginInit() {
         startPlugin();
     }
     --pluginState.activeFrames;
-    giveBackOwnModule();
+    giveBackOwnReference();
     return 0;
-}
-
-// Pins the module for the rest of the process.
-void keepModuleLoaded() {
-    HMODULE self;
-    GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_PIN,
-                       reinterpret_cast<LPCSTR>(&plugin), &self);
-}
-
-// The host may free the module as soon as quit returns. It must not while
-// a frame of the module is on the stack: the hook, inside whose call of the
-// host's procedure the host quits (on WM_CLOSE, WM_ENDSESSION, its Exit
-// command), init waiting for the host's answer, or the menu's, the dialog's
-// or the shell's message loop, which are ended here but return only later.
-// Nor while the hook stays in the window's chain below another subclass.
-// A hook that stays only for the icon's retry timer, which a quit from
-// another thread could not stop, leaves the chain at the timer's next tick:
-// the module's own reference keeps it until then, and no pin is needed.
-void keepLoadedWhileNeeded() {
-    if (pluginState.activeFrames > 0 || (calledUnasked() && !pluginState.iconRetrying)) {
-        keepModuleLoaded();
-    }
 }
 
 // Quit's own frame counts too: while the shell removes the icon, messages
@@ -160,8 +95,8 @@ void pluginQuit() {
     ++pluginState.activeFrames;
     stopPlugin();
     --pluginState.activeFrames;
-    keepLoadedWhileNeeded();
-    giveBackOwnModule();
+    pinWhileNeeded();
+    giveBackOwnReference();
 }
 
 } // namespace
@@ -172,22 +107,6 @@ winampGeneralPurposePlugin plugin = {
 };
 
 PluginState pluginState;
-
-HINSTANCE ownModule() {
-    return reinterpret_cast<HINSTANCE>(&__ImageBase);
-}
-
-void holdOwnModule() {
-    HMODULE self;
-    if (!pluginState.ownReference) {
-        pluginState.ownReference = GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS,
-                                                      reinterpret_cast<LPCSTR>(&plugin), &self);
-    }
-}
-
-bool mainWindowGone() {
-    return pluginState.mainWindowEnded || !IsWindow(pluginState.mainWindow);
-}
 
 // All start-up work waits for init: the host has not yet filled the record.
 extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD, LPVOID) {

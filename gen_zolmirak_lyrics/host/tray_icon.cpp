@@ -1,6 +1,7 @@
 #include "tray_icon.h"
 
-#include "plugin.h"
+#include "module_lifetime.h"
+#include "plugin_state.h"
 #include "resource.h"
 #include "search_commands.h"
 #include "tray_notify.h"

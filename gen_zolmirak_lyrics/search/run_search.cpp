@@ -1,9 +1,10 @@
 #include "run_search.h"
 
 #include "host_text.h"
-#include "plugin.h"
+#include "plugin_state.h"
 #include "query_text.h"
 #include "search_commands.h"
+#include "winamp_sdk.h"
 
 #include <shellapi.h>
 
@@ -12,6 +13,8 @@ namespace {
 // Far longer than any title a player shows, and short enough to look
 // through at every search.
 const size_t LONGEST_TITLE = 0x10000;
+
+static_assert(sizeof pluginState.title == URL_BUFFER_SIZE, "the title's copy is the URL's size");
 
 } // namespace
 

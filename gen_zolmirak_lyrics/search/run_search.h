@@ -10,7 +10,7 @@
 void runSearch(HWND hwnd, unsigned short commandId);
 
 // Sets the longest URL that runSearch hands to this system's shell: a
-// shorter one under Wine, whose shell crashes on long URLs.
+// shorter one under Wine (MAX_URL_LENGTH_UNDER_WINE says why).
 void detectMaxUrlLength();
 
 #endif

@@ -29,12 +29,13 @@ constexpr size_t URL_BUFFER_SIZE = 2048;
 typedef char SearchUrl[URL_BUFFER_SIZE];
 
 // The longest URL handed to the shell. On Windows it is the whole buffer.
-// Wine 8's shell32 kills the calling process for http URLs of 984
-// characters or more, with the URL's own text on its stack; and Wine's
-// shell reads at most 255 characters of the registered browser's command
-// and builds the browser's command line in 1,024, dropping a URL that does
-// not fit there. So under Wine the URL stops at 768, which fits beside any
-// command it reads.
+// Wine's shell32 kills the calling process for http URLs of 984 characters
+// or more (Wine 8; Wine 10 from 1,550), with the URL's own text on its
+// stack; and it reads at most 255 characters of the registered browser's
+// command and builds the browser's command line in 1,024, dropping a URL
+// that does not fit there (a Windows browser installed per user, under a
+// long folder, has a command of 150 to 190 characters). So under Wine the
+// URL stops at 768, which fits beside any command it reads.
 constexpr size_t MAX_URL_LENGTH = URL_BUFFER_SIZE - 1;
 constexpr size_t MAX_URL_LENGTH_UNDER_WINE = 768;
 

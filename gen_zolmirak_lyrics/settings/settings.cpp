@@ -1,7 +1,8 @@
 #include "settings.h"
 
 #include "host_text.h"
-#include "plugin.h"
+#include "plugin_state.h"
+#include "winamp_sdk.h"
 
 #include <cstring>
 

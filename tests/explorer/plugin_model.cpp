@@ -65,11 +65,10 @@ void PluginModel::beginInit(bool hostNamesItsFile) {
 }
 
 // A hook kept from an earlier run in a live window's chain is used again,
-// whether messages still reach it or not: the plug-in cannot tell, and a
-// second hook on top of one still in the chain would call itself. For a
-// window that is gone, init starts afresh. The hook serves one chain: while
-// it is still in another live window's, the new main window is not
-// subclassed.
+// whether messages still reach it or not (why: forgetHookOutsideChain in
+// the plug-in's main_window_hook.cpp); for a window that is gone, init
+// starts afresh. While the hook is still in another live window's chain,
+// the new main window is not subclassed.
 void PluginModel::endInit() {
     if (!starting) {
         return;

@@ -99,7 +99,7 @@ HOLES = {
     "ini-path-kept": Hole(
         [explorer("settings file holds", seed=23)],
         [
-            ("host/plugin.h",
+            ("host/plugin_state.h",
              "    char iniPath[MAX_PATH];",
              "    const char *iniPath;"),
             ("settings/settings.cpp",
@@ -115,7 +115,7 @@ HOLES = {
     "second-copy-serves": Hole(
         [explorer("asked for the title though it is handling another event", seed=12)],
         [
-            ("host/plugin.cpp",
+            ("host/main_window_claim.cpp",
              "        return false;\n    }\n    SetPropA",
              "        return true;\n    }\n    SetPropA"),
         ]),
@@ -142,7 +142,10 @@ HOLES = {
     "record-module-used": Hole(
         [explorer("an icon call with no image")],
         [
-            ("host/plugin.cpp",
+            ("host/module_lifetime.cpp",
+             "#include \"plugin_state.h\"\n",
+             "#include \"plugin.h\"\n#include \"plugin_state.h\"\n"),
+            ("host/module_lifetime.cpp",
              "    return reinterpret_cast<HINSTANCE>(&__ImageBase);\n",
              "    return plugin.hDllInstance;\n"),
         ]),
@@ -154,13 +157,13 @@ HOLES = {
              "    ++pluginState.activeFrames;\n    const unsigned quits",
              "    const unsigned quits"),
             ("host/plugin.cpp",
-             "    --pluginState.activeFrames;\n    giveBackOwnModule();\n",
-             "    giveBackOwnModule();\n"),
+             "    --pluginState.activeFrames;\n    giveBackOwnReference();\n",
+             "    giveBackOwnReference();\n"),
             ("host/plugin.cpp",
              "    if (pluginState.stage == STAGE_STARTING) {\n"
              "        pluginState.enabled = 0;\n"
              "        pluginState.stage = STAGE_STOPPED;\n"
-             "        releaseMainWindow();\n"
+             "        releaseMainWindow(pluginState.mainWindow);\n"
              "        return;\n",
              "    if (pluginState.stage == STAGE_STARTING) {\n"
              "        return;\n"),
@@ -172,7 +175,7 @@ HOLES = {
          test("Unload.freed_without_quit_the_module_stays_while_its_hook_or_timer_may_run")],
         [
             ("host/main_window_hook.cpp",
-             "    pluginState.prevWndProc = previous;\n    holdOwnModule();\n",
+             "    pluginState.prevWndProc = previous;\n    takeOwnReference();\n",
              "    pluginState.prevWndProc = previous;\n"),
         ]),
     # A message is passed on to the host's procedure after its window's

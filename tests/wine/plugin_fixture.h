@@ -27,7 +27,8 @@ std::string storedEnabled(const std::string &iniPath);
 // The player's fallback settings file in the Windows directory.
 std::string windowsIniPath();
 
-// The caption of the plug-in's dialog, as its resources give it.
+// The caption that the plug-in gives its dialog as it opens (the template's
+// is empty).
 constexpr char DIALOG_CAPTION[] = "Zolmirak Lyrics Plugin";
 
 // Whether config opened a dialog; one that opens is closed with Esc.

@@ -34,11 +34,11 @@ TEST_F(SearchCommands, left_press_opens_the_official_site_search_for_a_cyrillic_
     EXPECT_EQ(host.titleRequests, std::vector<WPARAM>{WPARAM(host.script.listPos)});
 }
 
-// Wine's shell reads at most 255 characters of the registered browser's
-// command and builds the browser's command line in 1,024, dropping a URL
-// that does not fit. A browser registered under a long folder, as a
-// per-user install has it (here Wine's own, by a path of 186 characters),
-// still gets the longest URL, cut at whole characters.
+// Under Wine the URL leaves room for the longest browser command that
+// Wine's shell reads (why: MAX_URL_LENGTH_UNDER_WINE). A browser registered
+// under a long folder, as a per-user install has it (here Wine's own, by a
+// path of 186 characters), still gets the longest URL, cut at whole
+// characters.
 TEST_F(SearchCommands, a_browser_with_a_long_command_gets_the_longest_url_under_wine) {
     if (!runningUnderWine() || !inTheSuitesOwnWindows() ||
         GetEnvironmentVariableA("ZOLMIRAK_URL_LOG", nullptr, 0) == 0) {
@@ -167,9 +167,9 @@ TEST_F(SearchCommands, a_missing_title_opens_the_site_search_without_a_song) {
         << "a press after them does not search";
 }
 
-// Wine's shell kills the caller on URLs of 984 characters or more; the
-// plug-in cuts every URL shorter there. Each command, for titles of 2,000
-// bytes that grow six times (Cyrillic) and three times (per cent signs).
+// Under Wine the plug-in cuts every URL shorter than on Windows (why:
+// MAX_URL_LENGTH_UNDER_WINE). Each command, for titles of 2,000 bytes that
+// grow six times (Cyrillic) and three times (per cent signs).
 TEST_F(SearchCommands, a_long_title_opens_a_url_cut_to_what_this_shell_takes) {
     const size_t limit = shellUrlLimit();
     setStoredEnabled("1");

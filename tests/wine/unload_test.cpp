@@ -266,15 +266,11 @@ TEST_F(Unload, a_quit_from_another_thread_while_a_retry_waits_leaves_the_module_
         host.plugin->init();
         HANDLE thread = CreateThread(nullptr, 0, quitOnThisThread, host.plugin, 0, nullptr);
         ASSERT_NE(thread, nullptr);
-        // This thread owns the window: it dispatches what the quit sends it
-        // until the other thread has ended.
-        const ULONGLONG deadline = GetTickCount64() + 10000;
-        DWORD waited;
-        while ((waited = MsgWaitForMultipleObjects(1, &thread, FALSE, 100, QS_ALLINPUT)) !=
-                   WAIT_OBJECT_0 &&
-               GetTickCount64() < deadline) {
-            pumpMessages();
-        }
+        // The quit sends this thread's window nothing, and this thread
+        // dispatches nothing meanwhile: a message of another program's that
+        // reached the hook now would have quit keep the module, rightly, for
+        // the frame of the hook's on this thread's stack.
+        const DWORD waited = WaitForSingleObject(thread, 10000);
         EXPECT_EQ(waited, WAIT_OBJECT_0) << "the other thread's quit did not end";
         CloseHandle(thread);
         quitCalled = true;
