@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <functional>
 
 Run run;
 
@@ -144,24 +143,6 @@ void taskbarCreated() {
     sendTagged(w, run.taskbarCreated, 0, 0);
 }
 
-// A player's loop that reads only its main window's messages
-// (PeekMessage with that window), until done() holds or timeoutMs passed.
-bool pumpWindowUntil(HWND window, const std::function<bool()> &done, DWORD timeoutMs) {
-    const DWORD start = GetTickCount();
-    for (;;) {
-        MSG msg;
-        while (PeekMessageA(&msg, window, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageA(&msg);
-        }
-        if (done() || GetTickCount() - start >= timeoutMs) {
-            return done();
-        }
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, timeoutMs - (GetTickCount() - start),
-                                  QS_ALLINPUT);
-    }
-}
-
 // The icon, refused and added again by the plug-in's retry a second later:
 // waited for, by a loop of either kind, until it shows as it must. A window
 // destroyed before the retry gets none (onTrayCall sees every add), which a
@@ -184,7 +165,7 @@ void shellRefuses(RefusalWait wait) {
         pumpMessagesUntil(shown, 4000);
         break;
     case WAIT_WINDOW_MESSAGES:
-        pumpWindowUntil(window, shown, 4000);
+        pumpMessagesUntil(shown, 4000, window);
         break;
     case WAIT_WINDOW_DESTROYED:
         destroyWindow(w);

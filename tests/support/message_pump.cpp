@@ -1,17 +1,17 @@
 #include "message_pump.h"
 
-void pumpMessages() {
+void pumpMessages(HWND window) {
     MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    while (PeekMessageA(&msg, window, 0, 0, PM_REMOVE)) {
         TranslateMessage(&msg);
         DispatchMessageA(&msg);
     }
 }
 
-bool pumpMessagesUntil(const std::function<bool()> &done, DWORD timeoutMs) {
+bool pumpMessagesUntil(const std::function<bool()> &done, DWORD timeoutMs, HWND window) {
     const ULONGLONG start = GetTickCount64();
     for (;;) {
-        pumpMessages();
+        pumpMessages(window);
         if (done()) {
             return true;
         }

@@ -79,6 +79,14 @@ void PluginTest::start() {
     }
 }
 
+void PluginTest::startRefusingAdds(int refusals) {
+    ASSERT_TRUE(loadPlugin(host, pluginDllPath(), false));
+    ASSERT_TRUE(catchShellCalls(host));
+    ASSERT_TRUE(catchTrayCalls(host));
+    host.refusedAdds = refusals;
+    host.plugin->init();
+}
+
 void PluginTest::quit() {
     host.plugin->quit();
     quitCalled = true;

@@ -54,6 +54,9 @@ class PluginTest : public ::testing::Test {
     // Loads and starts the plug-in, with its shell calls caught unless told
     // otherwise.
     void start();
+    // Loads the plug-in with its shell calls caught, the icon's too, has the
+    // shell refuse the next adds, as many as given, and calls init.
+    void startRefusingAdds(int refusals);
     void quit();
     // A player's quit and FreeLibrary inside one of its messages; once only,
     // as a message inside the first may ask again.

@@ -220,11 +220,7 @@ TEST_F(Unload, freed_without_quit_the_module_stays_while_its_hook_or_timer_may_r
         const Row &row = rows[i];
         SCOPED_TRACE(row.name);
         setStoredEnabled("1");
-        ASSERT_TRUE(loadPlugin(host, pluginDllPath(), false));
-        ASSERT_TRUE(catchShellCalls(host));
-        ASSERT_TRUE(catchTrayCalls(host));
-        host.refusedAdds = row.refusedAdds;
-        host.plugin->init();
+        ASSERT_NO_FATAL_FAILURE(startRefusingAdds(row.refusedAdds));
         const HMODULE module = host.module;
         unloadPlugin(host);
         ASSERT_NE(GetModuleHandleA(MODULE_NAME), nullptr) << "freed with its hook or timer on";
@@ -259,11 +255,7 @@ TEST_F(Unload, freed_without_quit_the_module_stays_while_its_hook_or_timer_may_r
 TEST_F(Unload, a_quit_from_another_thread_while_a_retry_waits_leaves_the_module_free_to_go) {
     runEachRowInItsOwnProcess(1, [&](size_t) {
         setStoredEnabled("1");
-        ASSERT_TRUE(loadPlugin(host, pluginDllPath(), false));
-        ASSERT_TRUE(catchShellCalls(host));
-        ASSERT_TRUE(catchTrayCalls(host));
-        host.refusedAdds = 99;
-        host.plugin->init();
+        ASSERT_NO_FATAL_FAILURE(startRefusingAdds(99));
         HANDLE thread = CreateThread(nullptr, 0, quitOnThisThread, host.plugin, 0, nullptr);
         ASSERT_NE(thread, nullptr);
         // The quit sends this thread's window nothing, and this thread

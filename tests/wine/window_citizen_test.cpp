@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <functional>
 #include <string>
 
 namespace {
@@ -71,11 +70,7 @@ TEST_F(MainWindow, a_refused_icon_is_tried_again_a_few_times_until_quit) {
         SCOPED_TRACE(row.name);
         setStoredEnabled("1");
         host.trayCalls.clear();
-        ASSERT_TRUE(loadPlugin(host, pluginDllPath(), false));
-        ASSERT_TRUE(catchShellCalls(host));
-        ASSERT_TRUE(catchTrayCalls(host));
-        host.refusedAdds = row.refused;
-        host.plugin->init();
+        ASSERT_NO_FATAL_FAILURE(startRefusingAdds(row.refused));
         EXPECT_FALSE(iconShown());
         if (row.quitAtOnce) {
             quit();
@@ -153,11 +148,7 @@ INSTANTIATE_TEST_SUITE_P(AnsiAndUnicode, MainWindowKind, ::testing::Values(false
 // new taskbar, and the deletes between and at quit.
 TEST_F(MainWindow, every_icon_call_names_the_window_id_message_image_and_tip) {
     setStoredEnabled("1");
-    ASSERT_TRUE(loadPlugin(host, pluginDllPath(), false));
-    ASSERT_TRUE(catchShellCalls(host));
-    ASSERT_TRUE(catchTrayCalls(host));
-    host.refusedAdds = 1;
-    host.plugin->init();
+    ASSERT_NO_FATAL_FAILURE(startRefusingAdds(1));
     EXPECT_TRUE(pumpMessagesUntil([&] { return countTrayCalls(host, NIM_ADD) >= 2; }, 5000))
         << "the refused icon was not tried again";
     SendMessageA(host.window, RegisterWindowMessageA("TaskbarCreated"), 0, 0);
@@ -206,28 +197,6 @@ TEST_F(MainWindow, a_left_press_where_the_shell_shows_the_icon_opens_the_search)
 
 namespace {
 
-// A player's loop that reads only its main window's messages, as
-// PeekMessage(&msg, mainWindow, ...) does, until done() holds or timeoutMs
-// has passed.
-bool pumpOnlyWindowUntil(HWND window, const std::function<bool()> &done, DWORD timeoutMs) {
-    const ULONGLONG start = GetTickCount64();
-    for (;;) {
-        MSG msg;
-        while (PeekMessageA(&msg, window, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageA(&msg);
-        }
-        if (done()) {
-            return true;
-        }
-        const ULONGLONG waited = GetTickCount64() - start;
-        if (waited >= timeoutMs) {
-            return false;
-        }
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, DWORD(timeoutMs - waited), QS_ALLINPUT);
-    }
-}
-
 size_t countTimerTicks(const TestHost &host, WPARAM id, bool equal) {
     return std::count_if(host.messages.begin(), host.messages.end(), [&](const RecordedMessage &m) {
         return m.message == WM_TIMER && (m.wParam == id) == equal;
@@ -244,17 +213,12 @@ TEST_F(MainWindow, a_refused_icon_comes_in_a_loop_that_reads_only_the_main_windo
     const UINT_PTR playersTimer = 1;
     ASSERT_NE(SetTimer(host.window, playersTimer, 100, nullptr), 0u);
     setStoredEnabled("1");
-    ASSERT_TRUE(loadPlugin(host, pluginDllPath(), false));
-    ASSERT_TRUE(catchShellCalls(host));
-    ASSERT_TRUE(catchTrayCalls(host));
-    host.refusedAdds = 1;
-    host.plugin->init();
-    EXPECT_TRUE(pumpOnlyWindowUntil(
-        host.window, [&] { return iconShown(); }, 5000))
+    ASSERT_NO_FATAL_FAILURE(startRefusingAdds(1));
+    // A player's loop that reads only its main window's messages.
+    EXPECT_TRUE(pumpMessagesUntil([&] { return iconShown(); }, 5000, host.window))
         << "the refused icon never came";
     // A second add would come a second after the first.
-    pumpOnlyWindowUntil(
-        host.window, [] { return false; }, 1500);
+    pumpMessagesUntil([] { return false; }, 1500, host.window);
     EXPECT_EQ(countTrayCalls(host, NIM_ADD), 2u);
     EXPECT_GT(countTimerTicks(host, playersTimer, true), 5u) << "the player's timer stopped";
     EXPECT_EQ(countTimerTicks(host, playersTimer, false), 0u)
@@ -268,11 +232,7 @@ TEST_F(MainWindow, a_refused_icon_comes_in_a_loop_that_reads_only_the_main_windo
 // to whatever window gets that handle next.
 TEST_F(MainWindow, a_refused_icon_is_not_tried_again_for_a_window_that_has_ended) {
     setStoredEnabled("1");
-    ASSERT_TRUE(loadPlugin(host, pluginDllPath(), false));
-    ASSERT_TRUE(catchShellCalls(host));
-    ASSERT_TRUE(catchTrayCalls(host));
-    host.refusedAdds = 1;
-    host.plugin->init();
+    ASSERT_NO_FATAL_FAILURE(startRefusingAdds(1));
     ASSERT_EQ(countTrayCalls(host, NIM_ADD), 1u);
     const HWND ended = host.window;
     destroyHostWindow(host);
