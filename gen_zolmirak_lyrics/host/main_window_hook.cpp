@@ -105,10 +105,14 @@ WNDPROC setWindowProcedure(WNDPROC procedure) {
 // The hook's window is gone, and its chain and timers with it: the hook
 // holds no window any more, whatever window Windows later gives the same
 // handle.
+void letGoOfEndedWindow() {
+    pluginState.hookedWindow = nullptr;
+    pluginState.iconRetrying = false;
+}
+
 void forgetEndedWindow(HWND hwnd) {
     if (hwnd == pluginState.hookedWindow) {
-        pluginState.hookedWindow = nullptr;
-        pluginState.iconRetrying = false;
+        letGoOfEndedWindow();
     }
     if (hwnd == pluginState.mainWindow) {
         pluginState.mainWindowEnded = true;
@@ -130,7 +134,7 @@ void forgetEndedWindow(HWND hwnd) {
 // subclass above it kept that message from it.
 void forgetHookOutsideChain() {
     if (pluginState.hookedWindow != nullptr && !IsWindow(pluginState.hookedWindow)) {
-        pluginState.hookedWindow = nullptr;
+        letGoOfEndedWindow();
     }
 }
 
@@ -167,8 +171,7 @@ void removeMainWindowHook() {
         return;
     }
     if (!IsWindow(pluginState.hookedWindow)) {
-        pluginState.hookedWindow = nullptr;
-        pluginState.iconRetrying = false;
+        letGoOfEndedWindow();
     } else if (windowProcedure() == mainWindowHook && !pluginState.iconRetrying) {
         setWindowProcedure(pluginState.prevWndProc);
         pluginState.hookedWindow = nullptr;

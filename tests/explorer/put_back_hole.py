@@ -194,8 +194,8 @@ HOLES = {
         [test("Lifecycle.a_new_window_with_a_destroyed_ones_handle_is_served_after_quit")],
         [
             ("host/main_window_hook.cpp",
-             "    if (hwnd == pluginState.hookedWindow) {\n        pluginState.hookedWindow = nullptr;\n",
-             "    if (hwnd == nullptr) {\n        pluginState.hookedWindow = nullptr;\n"),
+             "    if (hwnd == pluginState.hookedWindow) {\n        letGoOfEndedWindow();\n",
+             "    if (hwnd == nullptr) {\n        letGoOfEndedWindow();\n"),
         ]),
     # The first hyphen is looked for only in what fits the title's copy.
     "hyphen-within-the-copy": Hole(
@@ -279,13 +279,9 @@ HOLES = {
              "    if (pluginState.enabled == 0 || mainWindowGone()) {\n",
              "    if (pluginState.enabled == 0) {\n"),
             ("host/main_window_hook.cpp",
-             "        pluginState.hookedWindow = nullptr;\n"
-             "        pluginState.iconRetrying = false;\n"
-             "    }\n"
-             "    if (hwnd == pluginState.mainWindow) {\n",
-             "        pluginState.hookedWindow = nullptr;\n"
-             "    }\n"
-             "    if (hwnd == pluginState.mainWindow) {\n"),
+             "    pluginState.hookedWindow = nullptr;\n"
+             "    pluginState.iconRetrying = false;\n",
+             "    pluginState.hookedWindow = nullptr;\n"),
         ]),
     # An init for a new main window, after a FreeLibrary without quit, finds
     # the plug-in running for the old one, which has ended, and serves
