@@ -169,8 +169,7 @@ void newWindow(bool unicode) {
         return;
     }
     run.windows.push_back(run.host.window);
-    run.model.windows.push_back(WindowModel());
-    run.current = int(run.windows.size()) - 1;
+    run.current = run.model.newWindow();
 }
 
 void destroyWindow(int w) {

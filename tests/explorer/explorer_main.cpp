@@ -195,22 +195,37 @@ bool parseSteps(const char *text, std::vector<size_t> *steps) {
     return !steps->empty();
 }
 
+// A kind of step that never came proved nothing, and the run says so;
+// the suite's bounded run fails for it.
+int reportCoverage(const Coverage &coverage, bool everyKind) {
+    std::printf("how often each kind of step came, variant by variant:\n%s",
+                coverage.report().c_str());
+    const std::string gaps = coverage.gaps();
+    if (gaps.empty()) {
+        return 0;
+    }
+    std::printf("%snever came: %s\n", everyKind ? "FAILED: " : "", gaps.c_str());
+    return everyKind ? 1 : 0;
+}
+
 int usage(const char *problem) {
     std::fprintf(stderr, "host_sequences: %s\n%s", problem, USAGE);
     return 2;
 }
 
-} // namespace
-
-int main(int argc, char **argv) {
+struct Options {
     unsigned long sequences = 100;
     unsigned long seconds = 0;
     unsigned long seed = 1;
     bool shrinking = true;
     bool expectFailure = false;
     bool everyKind = false;
-    bool single = false;
+    bool single = false; // --run
     std::vector<size_t> steps;
+};
+
+// -1 once the options are read; otherwise the exit code.
+int readOptions(int argc, char **argv, Options &options) {
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -219,13 +234,13 @@ int main(int argc, char **argv) {
             std::printf("%s", USAGE);
             return 0;
         } else if (option == "--no-shrink") {
-            shrinking = false;
+            options.shrinking = false;
         } else if (option == "--expect-failure") {
-            expectFailure = true;
+            options.expectFailure = true;
         } else if (option == "--every-kind") {
-            everyKind = true;
+            options.everyKind = true;
         } else if (option == "--steps" && hasValue) {
-            if (!parseSteps(argv[++i], &steps)) {
+            if (!parseSteps(argv[++i], &options.steps)) {
                 return usage("--steps takes step numbers from 1, separated by commas");
             }
         } else if ((option == "--sequences" || option == "--seconds" || option == "--seed" ||
@@ -233,56 +248,63 @@ int main(int argc, char **argv) {
                    hasValue && parseNumber(argv[i + 1], &value)) {
             ++i;
             if (option == "--sequences") {
-                sequences = value;
+                options.sequences = value;
             } else if (option == "--seconds") {
-                seconds = value;
+                options.seconds = value;
             } else {
-                seed = value;
-                single = single || option == "--run";
+                options.seed = value;
+                options.single = options.single || option == "--run";
             }
         } else {
             return usage(("a wrong argument: " + option).c_str());
         }
     }
-    if (single) {
-        return runOne(uint32_t(seed), steps);
-    }
+    return -1;
+}
 
+// The sequences from the seed on, each in a child, until one fails or the
+// number or the time is reached; its exit code.
+int explore(const Options &options) {
     HWND keepDesktop = keepDesktopOpen();
     const DWORD started = GetTickCount();
     unsigned long ran = 0;
     Coverage coverage;
-    for (; ran < sequences; ++ran) {
-        if (seconds != 0 && GetTickCount() - started >= seconds * 1000) {
+    for (; ran < options.sequences; ++ran) {
+        if (options.seconds != 0 && GetTickCount() - started >= options.seconds * 1000) {
             break;
         }
-        const uint32_t current = uint32_t(seed + ran);
+        const uint32_t current = uint32_t(options.seed + ran);
         coverage.count(generateSequence(current));
         ChildRun run = runChild(current, {});
         if (!run.passed) {
             std::printf("found in sequence %lu of the run, after %.1f s\n", ran + 1,
                         (GetTickCount() - started) / 1000.0);
-            reportFailure(current, run, shrinking);
+            reportFailure(current, run, options.shrinking);
             DestroyWindow(keepDesktop);
-            return expectFailure ? 0 : 1;
+            return options.expectFailure ? 0 : 1;
         }
     }
     DestroyWindow(keepDesktop);
     const double elapsed = (GetTickCount() - started) / 1000.0;
     std::printf("%lu host sequences from seed %lu passed in %.1f s: %.1f sequences per second\n",
-                ran, seed, elapsed, elapsed > 0 ? ran / elapsed : 0.0);
-    if (expectFailure) {
+                ran, options.seed, elapsed, elapsed > 0 ? ran / elapsed : 0.0);
+    if (options.expectFailure) {
         std::printf("expected a failure, and none came\n");
         return 1;
     }
-    // A kind of step that never came proved nothing, and the run says so;
-    // the suite's bounded run fails for it.
-    std::printf("how often each kind of step came, variant by variant:\n%s",
-                coverage.report().c_str());
-    const std::string gaps = coverage.gaps();
-    if (!gaps.empty()) {
-        std::printf("%snever came: %s\n", everyKind ? "FAILED: " : "", gaps.c_str());
-        return everyKind ? 1 : 0;
+    return reportCoverage(coverage, options.everyKind);
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    Options options;
+    const int status = readOptions(argc, argv, options);
+    if (status >= 0) {
+        return status;
     }
-    return 0;
+    if (options.single) {
+        return runOne(uint32_t(options.seed), options.steps);
+    }
+    return explore(options);
 }

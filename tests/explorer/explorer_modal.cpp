@@ -27,11 +27,11 @@ void workMenu(HWND menu) {
         return;
     }
     if (plan == MENU_EVENTS_INSIDE) {
-        ++run.model.nested;
+        run.model.nestedBegins();
         sendTagged(run.current, WM_TRAY_NOTIFY, TRAY_ICON_UID, WM_LBUTTONDOWN);
         sendTagged(run.current, WM_TRAY_NOTIFY, TRAY_ICON_UID, WM_RBUTTONDOWN);
         sendTagged(run.current, WM_COMMAND, ID_ALL_GOOGLE, 0);
-        --run.model.nested;
+        run.model.nestedEnds();
     }
     pressKey(menu, VK_ESCAPE);
 }

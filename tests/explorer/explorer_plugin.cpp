@@ -20,11 +20,11 @@ void onShellCall() {
         run.search.answered(run.model, expectedUrl(run.search.command, ""));
     }
     failIfAny(run.search.openedUrl(run.host.openedUrls.back()));
-    ++run.model.nested;
+    run.model.nestedBegins();
     sendTagged(run.search.window, WM_TRAY_NOTIFY, TRAY_ICON_UID, WM_LBUTTONDOWN);
     sendTagged(run.search.window, WM_COMMAND, ID_OFFICIAL_SITE_ON_GOOGLE, 0);
     pumpMessages();
-    --run.model.nested;
+    run.model.nestedEnds();
 }
 
 // The host's calls of the shell for the icon, and a quit step's init
@@ -69,7 +69,7 @@ bool moduleLoaded() {
 // FreeLibrary by the host, which has quit the plug-in before, or not.
 void freeModule() {
     unloadPlugin(run.host);
-    run.model.loaded = false;
+    run.model.hostFrees();
 }
 
 // Once the host has freed the module and Windows has unloaded it, its
@@ -123,16 +123,15 @@ void load() {
     if (!catchCallsOf(run.host.module)) {
         fail("the plug-in does not import ShellExecuteA and Shell_NotifyIconA");
     }
-    run.model.loaded = true;
-    run.model.recordParent = run.current;
+    run.model.hostLoads(run.current);
 }
 
 // The record names the current window.
 void setParent() {
     if (run.model.loaded) {
         run.host.plugin->hwndParent = currentHwnd();
-        run.model.recordParent = run.current;
     }
+    run.model.hostNames(run.current);
 }
 
 // An init that comes while one is under way, while the plug-in runs for a

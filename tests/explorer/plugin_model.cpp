@@ -48,6 +48,38 @@ bool PluginModel::acts(int w) const {
     return running && nested == 0 && w == served && hookReached(w);
 }
 
+void PluginModel::startWith(const std::string &hostsEntry) {
+    stored[FILE_HOSTS] = hostsEntry;
+}
+
+int PluginModel::newWindow() {
+    windows.push_back(WindowModel());
+    return int(windows.size()) - 1;
+}
+
+void PluginModel::hostLoads(int parent) {
+    loaded = true;
+    recordParent = parent;
+}
+
+void PluginModel::hostNames(int parent) {
+    if (loaded) {
+        recordParent = parent;
+    }
+}
+
+void PluginModel::hostFrees() {
+    loaded = false;
+}
+
+void PluginModel::nestedBegins() {
+    ++nested;
+}
+
+void PluginModel::nestedEnds() {
+    --nested;
+}
+
 // An init for a run whose window has ended (a host that freed the module
 // without quit, then loads it again for a new main window) ends that run,
 // its flag saved, and starts afresh; while the window lives, init does
@@ -139,6 +171,7 @@ void PluginModel::click(bool checked) {
 // The shell's broadcast reaches the hook on whichever window holds it, and
 // the icon comes back on the window the plug-in serves.
 void PluginModel::taskbarCreated(int w) {
+    windows[w].icon = false;
     if (running && hookReachedByRegistered(w) && alive(served)) {
         windows[served].icon = enabled != 0;
     }

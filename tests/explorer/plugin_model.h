@@ -57,12 +57,23 @@ struct PluginModel {
     // Whether an icon event or command sent to w makes the plug-in act.
     bool acts(int w) const;
 
+    // What the host does.
+    void startWith(const std::string &hostsEntry); // the host's settings entry before the run
+    int newWindow();                               // the index of the new window
+    void hostLoads(int parent);                    // with the record naming parent
+    void hostNames(int parent);
+    void hostFrees();
+    // An icon event or command is handled further up until it ends.
+    void nestedBegins();
+    void nestedEnds();
+
+    // What the plug-in is told.
     void beginInit(bool hostNamesItsFile);
     void stopRun();
     void endInit(); // a quit inside has already been told
     void quit(bool insideAMessage);
     void click(bool checked);
-    void taskbarCreated(int w);
+    void taskbarCreated(int w); // the shell lost w's icon and says so at w
     void subclassOn(int w, bool swallows);
     void subclassOff(int w);
     void destroyWindow(int w);

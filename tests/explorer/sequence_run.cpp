@@ -138,7 +138,6 @@ void taskbarCreated() {
         return;
     }
     removeTrayIcon(run.windows[w], TRAY_ICON_UID);
-    run.model.windows[w].icon = false;
     run.model.taskbarCreated(w);
     sendTagged(w, run.taskbarCreated, 0, 0);
 }
@@ -352,7 +351,7 @@ void finish() {
     run.step.action = nullptr;
     if (!run.model.loaded && moduleLoaded() && loadPlugin(run.host, run.files.dllPath, false)) {
         // Freed without quit and kept: the host takes it again to end it.
-        run.model.loaded = true;
+        run.model.hostLoads(run.model.recordParent);
     }
     if (run.model.loaded) {
         quit(false);
@@ -399,7 +398,7 @@ bool runSequence(const Sequence &sequence, const std::vector<size_t> &keep,
         WritePrivateProfileStringA(SETTINGS_SECTION, ENABLED_KEY, sequence.storedBefore.c_str(),
                                    run.answers.iniPath.c_str());
     }
-    run.model.stored[FILE_HOSTS] = sequence.storedBefore;
+    run.model.startWith(sequence.storedBefore);
     startHost(sequence);
     bystander = CreateWindowA("STATIC", "Another program", WS_POPUP | WS_VISIBLE, 600, 40, 200, 80,
                               nullptr, nullptr, nullptr, nullptr);

@@ -91,78 +91,97 @@ const CallOrder callOrders[] = {
      true},
 };
 
+// What a row's steps have done so far.
+struct Flow {
+    bool running = false;
+    bool subclassed = false;  // is another subclass on the window?
+    bool pinned = false;      // by a hook left in a window's chain
+    bool holdsItself = false; // since an init that no quit followed
+    HWND another = nullptr;   // a window of the host's besides its main one
+};
+
+void initElsewhere(TestHost &host, Flow &flow) {
+    flow.another = CreateWindowA("STATIC", "", 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
+    const WNDPROC own = windowProcedureOf(flow.another);
+    host.plugin->hwndParent = flow.another;
+    EXPECT_EQ(host.plugin->init(), 0);
+    EXPECT_FALSE(trayIconShown(flow.another, TRAY_ICON_UID)) << "the icon moved";
+    EXPECT_EQ(windowProcedureOf(flow.another), own) << "the other window was subclassed";
+}
+
+void reload(TestHost &host, Flow &flow) {
+    unloadPlugin(host);
+    EXPECT_EQ(GetModuleHandleA(MODULE_NAME) == nullptr, !flow.pinned && !flow.holdsItself)
+        << "kept loaded with nothing of it on the stack or in a window's chain";
+    flow.subclassed = false;
+    if (host.window != nullptr) {
+        flow.another = host.window;
+    }
+    ASSERT_TRUE(createHostWindow(host));
+    ASSERT_TRUE(loadPlugin(host, pluginDllPath()));
+    ASSERT_TRUE(catchShellCalls(host));
+    flow.running = true;
+}
+
+void takeStep(Step step, TestHost &host, const std::string &iniPath, Flow &flow) {
+    switch (step) {
+    case INIT:
+        EXPECT_EQ(host.plugin->init(), 0);
+        flow.running = true;
+        flow.holdsItself = true;
+        break;
+    case QUIT:
+        host.plugin->quit();
+        flow.pinned = flow.pinned || (flow.running && flow.subclassed);
+        flow.running = false;
+        flow.holdsItself = false;
+        break;
+    case CONFIG:
+        EXPECT_EQ(configOpensDialog(host), flow.running);
+        break;
+    case SUBCLASS_ON_TOP:
+        subclassOnTop(host.window);
+        flow.subclassed = true;
+        break;
+    case TAKE_SUBCLASS_DOWN:
+        takeSubclassDown(host.window);
+        break;
+    case INIT_ELSEWHERE:
+        initElsewhere(host, flow);
+        break;
+    case STORE_ENABLED:
+        WritePrivateProfileStringA(SETTINGS_SECTION, ENABLED_KEY, "1", iniPath.c_str());
+        break;
+    case DESTROY_WINDOW:
+        destroyHostWindow(host);
+        break;
+    case RELOAD:
+        reload(host, flow);
+        break;
+    }
+}
+
+// Only the suite's own Windows may have its win.ini changed.
+const char SYSTEM_INI[] = "win.ini";
+
 } // namespace
 
 TEST_F(Lifecycle, init_and_quit_in_any_order_keep_the_host_and_the_setting_sound) {
     runEachRowInItsOwnProcess(std::size(callOrders), [&](size_t row) {
         const CallOrder &order = callOrders[row];
         SCOPED_TRACE(order.name);
-        // Only the suite's own Windows may have its win.ini changed.
-        const std::string systemIni = "win.ini";
         if (inTheSuitesOwnWindows()) {
-            WritePrivateProfileStringA(SETTINGS_SECTION, nullptr, nullptr, systemIni.c_str());
+            WritePrivateProfileStringA(SETTINGS_SECTION, nullptr, nullptr, SYSTEM_INI);
         }
-        const std::string systemIniBefore = storedEnabled(systemIni);
+        const std::string systemIniBefore = storedEnabled(SYSTEM_INI);
         setStoredEnabled(order.storedBefore);
         ASSERT_TRUE(loadPlugin(host, pluginDllPath(), false));
         ASSERT_TRUE(catchShellCalls(host));
-        bool running = false;
-        bool subclassed = false;  // is another subclass on the window?
-        bool pinned = false;      // by a hook left in a window's chain
-        bool holdsItself = false; // since an init that no quit followed
-        HWND another = nullptr;
+        Flow flow;
         for (Step step : order.steps) {
-            switch (step) {
-            case INIT:
-                EXPECT_EQ(host.plugin->init(), 0);
-                running = true;
-                holdsItself = true;
-                break;
-            case QUIT:
-                host.plugin->quit();
-                pinned = pinned || (running && subclassed);
-                running = false;
-                holdsItself = false;
-                break;
-            case CONFIG:
-                EXPECT_EQ(configOpensDialog(host), running);
-                break;
-            case SUBCLASS_ON_TOP:
-                subclassOnTop(host.window);
-                subclassed = true;
-                break;
-            case TAKE_SUBCLASS_DOWN:
-                takeSubclassDown(host.window);
-                break;
-            case INIT_ELSEWHERE: {
-                another =
-                    CreateWindowA("STATIC", "", 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
-                const WNDPROC own = windowProcedureOf(another);
-                host.plugin->hwndParent = another;
-                EXPECT_EQ(host.plugin->init(), 0);
-                EXPECT_FALSE(trayIconShown(another, TRAY_ICON_UID)) << "the icon moved";
-                EXPECT_EQ(windowProcedureOf(another), own) << "the other window was subclassed";
-                break;
-            }
-            case STORE_ENABLED:
-                setStoredEnabled("1");
-                break;
-            case DESTROY_WINDOW:
-                destroyHostWindow(host);
-                break;
-            case RELOAD:
-                unloadPlugin(host);
-                EXPECT_EQ(GetModuleHandleA(MODULE_NAME) == nullptr, !pinned && !holdsItself)
-                    << "kept loaded with nothing of it on the stack or in a window's chain";
-                subclassed = false;
-                if (host.window != nullptr) {
-                    another = host.window;
-                }
-                ASSERT_TRUE(createHostWindow(host));
-                ASSERT_TRUE(loadPlugin(host, pluginDllPath()));
-                ASSERT_TRUE(catchShellCalls(host));
-                running = true;
-                break;
+            takeStep(step, host, iniPath, flow);
+            if (HasFatalFailure()) {
+                return;
             }
         }
 
@@ -175,12 +194,12 @@ TEST_F(Lifecycle, init_and_quit_in_any_order_keep_the_host_and_the_setting_sound
 
         quit();
         EXPECT_EQ(storedEnabled(iniPath), order.storedAfter);
-        EXPECT_EQ(storedEnabled(systemIni), systemIniBefore) << "wrote into the system's win.ini";
+        EXPECT_EQ(storedEnabled(SYSTEM_INI), systemIniBefore) << "wrote into the system's win.ini";
         EXPECT_FALSE(iconShown());
         unloadPlugin(host);
         EXPECT_EQ(GetModuleHandleA(MODULE_NAME) == nullptr, order.freed);
-        if (another != nullptr) {
-            DestroyWindow(another);
+        if (flow.another != nullptr) {
+            DestroyWindow(flow.another);
         }
     });
 }
