@@ -228,10 +228,8 @@ TEST_F(ConfigDialog, quit_and_unload_while_config_makes_the_dialog_show_no_dialo
             [&] { host.plugin->config(); });
         ASSERT_TRUE(stopped) << "the player's window got no " << quitMessages[row].name;
         EXPECT_FALSE(shown) << "a dialog was shown after quit";
-        EXPECT_FALSE(iconShown());
         EXPECT_EQ(storedEnabled(iniPath), "1");
         EXPECT_TRUE(IsWindowEnabled(host.window));
-        EXPECT_NE(GetModuleHandleA(MODULE_NAME), nullptr) << "freed under config's frame";
-        EXPECT_EQ(SendMessageA(host.window, HOST_ECHO_MESSAGE, 0, 0), HOST_ECHO_RESULT);
+        expectHostLeftWorking("config");
     });
 }

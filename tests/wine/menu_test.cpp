@@ -196,10 +196,7 @@ TEST_F(TrayMenu, quit_and_unload_while_the_menu_brings_the_player_forward_show_n
         DestroyWindow(front);
         ASSERT_EQ(host.plugin, nullptr) << "the player got no " << messages[row].name;
         EXPECT_FALSE(menuOpened) << "a menu opened after quit";
-        EXPECT_NE(GetModuleHandleA(MODULE_NAME), nullptr) << "freed under the menu's frame";
-        EXPECT_EQ(windowProcedureOf(host.window), hostWindowProc);
-        EXPECT_FALSE(iconShown());
         EXPECT_EQ(countMessages(host, WM_COMMAND), 0u);
-        EXPECT_EQ(SendMessageA(host.window, HOST_ECHO_MESSAGE, 0, 0), HOST_ECHO_RESULT);
+        expectHostLeftWorking("the menu");
     });
 }

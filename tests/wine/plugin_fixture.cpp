@@ -99,6 +99,13 @@ void PluginTest::quitAndUnload() {
     }
 }
 
+void PluginTest::expectHostLeftWorking(const char *frame, WNDPROC ownProcedure) {
+    EXPECT_NE(GetModuleHandleA(MODULE_NAME), nullptr) << "freed under " << frame << "'s frame";
+    EXPECT_EQ(windowProcedureOf(host.window), ownProcedure) << "the procedure was not put back";
+    EXPECT_FALSE(iconShown());
+    EXPECT_EQ(SendMessageA(host.window, HOST_ECHO_MESSAGE, 0, 0), HOST_ECHO_RESULT);
+}
+
 bool PluginTest::iconShown() const {
     return trayIconShown(host.window, TRAY_ICON_UID);
 }

@@ -64,6 +64,10 @@ class PluginTest : public ::testing::Test {
     bool iconShown() const;
     LRESULT trayEvent(UINT event);
     LRESULT command(WORD id);
+    // What a quit inside one of the plug-in's frames must leave: the module
+    // still loaded, as that frame was on the stack; the window's own
+    // procedure back; no icon; and the window answering its own message.
+    void expectHostLeftWorking(const char *frame, WNDPROC ownProcedure = hostWindowProc);
     // The URLs handed to the shell since mark, once posted messages have run.
     std::vector<std::string> openedSince(size_t mark);
 };

@@ -86,12 +86,9 @@ TEST_F(Unload, quit_and_unload_inside_a_main_window_message_leave_the_host_runni
         }
         SendMessageA(host.window, moment.message, moment.wParam, moment.lParam);
         EXPECT_EQ(countMessages(host, moment.message), 1u);
-        EXPECT_EQ(windowProcedureOf(host.window), own) << "quit did not put the procedure back";
-        EXPECT_NE(GetModuleHandleA(MODULE_NAME), nullptr) << "freed under the hook's frame";
         EXPECT_EQ(storedEnabled(iniPath), "1");
-        EXPECT_FALSE(iconShown());
         EXPECT_EQ(host.openedUrls, std::vector<std::string>{}) << "a search opened after quit";
-        EXPECT_EQ(SendMessageA(host.window, HOST_ECHO_MESSAGE, 0, 0), HOST_ECHO_RESULT);
+        expectHostLeftWorking("the hook", own);
     });
 }
 
@@ -160,9 +157,7 @@ TEST_F(Unload, quit_and_unload_inside_the_shells_call_leave_the_host_running) {
         EXPECT_EQ(host.openedUrls.size(), 1u);
         EXPECT_EQ(countMessages(host, HOST_ACTION_MESSAGE), 1u);
         EXPECT_EQ(countMessages(host, WM_TRAY_NOTIFY), 1u);
-        EXPECT_EQ(windowProcedureOf(host.window), hostWindowProc);
-        EXPECT_NE(GetModuleHandleA(MODULE_NAME), nullptr) << "freed under the search's frame";
-        EXPECT_EQ(SendMessageA(host.window, HOST_ECHO_MESSAGE, 0, 0), HOST_ECHO_RESULT);
+        expectHostLeftWorking("the search");
     });
 }
 
@@ -197,11 +192,8 @@ TEST_F(Unload, quit_and_unload_inside_quits_own_shell_call_leave_the_host_runnin
             // inside quit, so there is nothing to show here.
             GTEST_SKIP() << "quit's shell call let no sent message in here";
         }
-        EXPECT_NE(GetModuleHandleA(MODULE_NAME), nullptr) << "freed under quit's frame";
-        EXPECT_EQ(windowProcedureOf(host.window), hostWindowProc);
-        EXPECT_FALSE(iconShown());
         EXPECT_EQ(storedEnabled(iniPath), "1");
-        EXPECT_EQ(SendMessageA(host.window, HOST_ECHO_MESSAGE, 0, 0), HOST_ECHO_RESULT);
+        expectHostLeftWorking("quit");
     });
 }
 
