@@ -4,14 +4,18 @@
 # 130, 143 or 129, through the script's EXIT trap, which stops its Wine
 # session. Beside that: a command run so that an interrupt needs not wait
 # for it, the Windows build, and a Wine session of the script's own.
-# Sourced by scripts/demo, release, bench, bench-hook, installer-screenshots,
-# explore-host-sequences and in-debian.
+# Sourced by scripts/test, demo, release, bench, bench-hook,
+# installer-screenshots, explore-host-sequences and in-debian.
 
-# end_on_interrupt SCRIPT: sets the traps. The word goes to the script's
-# standard error as it is now: a trap runs inside whatever command was
+# end_on_interrupt SCRIPT [ENDER SAYER]: sets the traps. ENDER, a function,
+# ends what the script started: unless given, every descendant of its
+# shell. SAYER says the word: unless given, on the script's standard
+# error as it is now, since a trap runs inside whatever command was
 # running, and with its redirections (a build's output into its log).
 end_on_interrupt() {
     interrupted_script=$1
+    interrupted_ender=${2:-end_own_descendants}
+    interrupted_sayer=${3:-say_interrupted}
     exec {interrupted_stderr}>&2
     trap 'interrupted 130' INT
     trap 'interrupted 143' TERM
@@ -22,10 +26,13 @@ interrupted() {
     trap - INT TERM HUP
     # Out of the job table first, so that bash does not say it killed them.
     disown -a
-    end_descendants $$
-    echo "$interrupted_script: interrupted" >&"$interrupted_stderr"
+    "$interrupted_ender"
+    "$interrupted_sayer"
     exit "$1"
 }
+
+end_own_descendants() { end_descendants $$; }
+say_interrupted() { echo "$interrupted_script: interrupted" >&"$interrupted_stderr"; }
 
 # end_descendants PID: ends PID's children and theirs, the deepest first
 # found, so that none of them starts another meanwhile.
