@@ -6,17 +6,19 @@
 # chooses the same).
 if [ -n "${ZOLMIRAK_WINEARCH:-}" ]; then wine_kinds=("$ZOLMIRAK_WINEARCH"); else wine_kinds=(win64 win32); fi
 
-# kinds_line LOG: for each kind, how many of the tests that ran in it
-# (their label names it) passed, as CTest's output in LOG tells.
+# kinds_line JUNIT: for each kind, how many of the tests that carry its
+# label passed, as CTest's JUnit file of the run (ctest --output-junit)
+# tells, of all the tests that carry it.
 kinds_line() {
-    local kind names passed parts=()
+    local kind passed total parts=() tests
+    tests=$(mktemp)
+    ctest --test-dir build/windows -N --show-only=json-v1 >"$tests"
     for kind in "${wine_kinds[@]}"; do
-        names=$(ctest --test-dir build/windows -N -L "^$kind\$" | sed -nE 's/^ *Test +#[0-9]+: //p')
-        [ -n "$names" ] || continue
-        passed=$(sed -nE 's/^ *[0-9]+\/[0-9]+ Test +#[0-9]+: ([^ ]+) \.* +Passed .*/\1/p' "$1" |
-            grep -cxF -f <(printf '%s\n' "$names"))
-        parts+=("$(ZOLMIRAK_WINEARCH=$kind && . tests/wine/wine-env && wine_prefix_kind): $passed of $(wc -l <<<"$names") passed")
+        read -r passed total < <(scripts/lib/ctest-results label "$1" "$tests" "$kind")
+        [ "${total:-0}" -gt 0 ] || continue
+        parts+=("$(ZOLMIRAK_WINEARCH=$kind && . tests/wine/wine-env && wine_prefix_kind): $passed of $total passed")
     done
+    rm -f "$tests"
     [ ${#parts[@]} -gt 0 ] && echo "  $(printf '%s; ' "${parts[@]}" | sed 's/; $//')"
     return 0
 }
