@@ -170,6 +170,16 @@ TEST_F(Unload, quit_and_unload_inside_quits_own_shell_call_leave_the_host_runnin
         setStoredEnabled("1");
         start();
         ASSERT_TRUE(iconShown());
+        // A shell that takes its time lets sent messages in while quit
+        // waits for its answer; one that answers first may not, and this
+        // test's shell takes its time.
+        ASSERT_TRUE(catchTrayCalls(host));
+        host.insideTrayCall = [](DWORD operation) {
+            MSG pending;
+            if (operation == NIM_DELETE) {
+                PeekMessageA(&pending, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+            }
+        };
         host.action = [&] { quitAndUnload(); };
         // Queued before quit starts, the other thread's message waits for
         // the first call of quit's that lets sent messages in.
@@ -187,11 +197,7 @@ TEST_F(Unload, quit_and_unload_inside_quits_own_shell_call_leave_the_host_runnin
         WaitForSingleObject(thread, 5000);
         CloseHandle(thread);
         CloseHandle(sender.sending);
-        if (!letIn) {
-            // The shell answered without waiting: nothing reached the host
-            // inside quit, so there is nothing to show here.
-            GTEST_SKIP() << "quit's shell call let no sent message in here";
-        }
+        EXPECT_TRUE(letIn) << "the other thread's message did not come inside quit's shell call";
         EXPECT_EQ(storedEnabled(iniPath), "1");
         expectHostLeftWorking("quit");
     });
