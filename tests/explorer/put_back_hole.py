@@ -30,6 +30,19 @@ def test(name):
     return ("test", name, "")
 
 
+# The changes that take an answer's readable bytes to be the expression
+# readable, without asking the memory.
+def without_readable_check(readable):
+    return [
+        ("host/host_text.cpp",
+         "ULONG_PTR readableBytesFrom(",
+         "[[maybe_unused]] ULONG_PTR readableBytesFrom("),
+        ("host/host_text.cpp",
+         "        readable = readableBytesFrom(address);\n",
+         f"        readable = {readable};\n"),
+    ]
+
+
 HOLES = {
     # The menu shows although the host quit at a message of SetForegroundWindow's.
     "menu-after-quit": Hole(
@@ -75,25 +88,11 @@ HOLES = {
     # A title answer below 65536 is read as an address.
     "title-answer-read": Hole(
         [explorer("a fault 0xC0000005")],
-        [
-            ("host/host_text.cpp",
-             "ULONG_PTR readableBytesFrom(",
-             "[[maybe_unused]] ULONG_PTR readableBytesFrom("),
-            ("host/host_text.cpp",
-             "        readable = readableBytesFrom(address);\n",
-             "        readable = ~ULONG_PTR(0);\n"),
-        ]),
+        without_readable_check("~ULONG_PTR(0)")),
     # Any answer at or above 65536 is read as an address.
     "high-answer-read": Hole(
         [explorer("a fault 0xC0000005", seed=4)],
-        [
-            ("host/host_text.cpp",
-             "ULONG_PTR readableBytesFrom(",
-             "[[maybe_unused]] ULONG_PTR readableBytesFrom("),
-            ("host/host_text.cpp",
-             "        readable = readableBytesFrom(address);\n",
-             "        readable = address < 0x10000 ? 0 : ~ULONG_PTR(0);\n"),
-        ]),
+        without_readable_check("address < 0x10000 ? 0 : ~ULONG_PTR(0)")),
     # The host's pointer to its settings file is kept until quit (where it
     # can be read).
     "ini-path-kept": Hole(

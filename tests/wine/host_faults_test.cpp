@@ -39,6 +39,13 @@ struct PluginCopy {
     }
 };
 
+// A second host of the copy at path on the same main window: loaded, and
+// started if told.
+bool loadCopyFor(HWND window, const std::wstring &path, TestHost &second, bool init) {
+    second.window = window;
+    return loadPlugin(second, path, init);
+}
+
 } // namespace
 
 // Reading any of them faults, and the player's process ends at every press.
@@ -158,8 +165,7 @@ TEST_F(HostFaults, a_second_copy_of_the_dll_stays_inactive_beside_the_first) {
     setStoredEnabled("1");
     start();
     TestHost second;
-    second.window = host.window;
-    ASSERT_TRUE(loadPlugin(second, copyPath, false));
+    ASSERT_TRUE(loadCopyFor(host.window, copyPath, second, false));
     ASSERT_TRUE(catchShellCalls(host));
     ASSERT_TRUE(catchShellCalls(host, second.module)); // both copies' searches go to this host
     EXPECT_EQ(second.plugin->init(), 0);
@@ -190,13 +196,11 @@ TEST_F(HostFaults, a_second_copy_of_the_dll_stays_inactive_beside_the_first) {
 TEST_F(HostFaults, a_second_copy_starts_once_the_first_has_quit) {
     const PluginCopy copy(L"gen_zolmirak_lyrics (2).dll");
     ASSERT_TRUE(copy.made) << copy.error;
-    const std::wstring &copyPath = copy.path;
     setStoredEnabled("1");
     start();
     quit();
     TestHost second;
-    second.window = host.window;
-    ASSERT_TRUE(loadPlugin(second, copyPath));
+    ASSERT_TRUE(loadCopyFor(host.window, copy.path, second, true));
     EXPECT_TRUE(iconShown());
     second.plugin->quit();
     EXPECT_FALSE(iconShown());
