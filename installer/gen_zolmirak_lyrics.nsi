@@ -8,7 +8,9 @@
 ; Silent use: setup.exe /S [/D=C:\path\to\Winamp]
 ; Exit codes: 0 installed; 1 Cancel on one of its pages; 2 no winamp.exe in
 ; the folder (silent only); 3 the plug-in could not be copied (the player
-; holds it); 4 another installer or uninstaller of the plug-in is running.
+; holds it); 4 another installer or uninstaller of the plug-in is running;
+; 5 a path in the folder would be too long (silent only). Nothing is
+; written but with 0.
 ; The uninstaller: 0 removed; 1 Cancel on its page; 3 the player holds the
 ; plug-in, and nothing was removed; 4 as the installer's.
 
@@ -47,8 +49,14 @@ RequestExecutionLevel admin
 !define PLAYER_LIST_NAME "Zolmirak Lyrics Plugin v0.1"
 !define PLUGIN_FILE "gen_zolmirak_lyrics.dll"
 !define UNINSTALLER "uninstall-zolmirak-lyrics.exe"
-!define PLAYER_UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Winamp"
-!define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\ZolmirakLyricsPlugin"
+!define UNINSTALL_KEYS "Software\Microsoft\Windows\CurrentVersion\Uninstall"
+!define PLAYER_UNINSTALL_KEY "${UNINSTALL_KEYS}\Winamp"
+; The one entry of the releases up to 0.1, for the last install's folder;
+; each player folder's install now has its own (entryKeyOf).
+!define SINGLE_UNINSTALL_KEY "${UNINSTALL_KEYS}\ZolmirakLyricsPlugin"
+; The longest path an install writes, after the player's folder: its
+; uninstaller's. Windows starts no program whose path reaches MAX_PATH.
+!define LONGEST_TAIL "\Plugins\${UNINSTALLER}"
 ; Held open by the one installer or uninstaller of the user's that runs.
 !define ONE_AT_A_TIME "$TEMP\zolmirak-lyrics-setup.lock"
 
@@ -59,6 +67,10 @@ ShowInstDetails show
 ShowUninstDetails show
 
 !define MUI_ABORTWARNING
+; The project's own words: Wine's message box cuts NSIS's Russian one.
+!define MUI_ABORTWARNING_TEXT "$(AbortWarning)"
+!define MUI_CUSTOMFUNCTION_ABORT onCancel
+!define MUI_CUSTOMFUNCTION_UNABORT un.onCancel
 ; The plug-in's own icon, on the installer and the uninstaller alike.
 !define MUI_ICON "${__FILEDIR__}\..\gen_zolmirak_lyrics\resources\tray.ico"
 !define MUI_UNICON "${__FILEDIR__}\..\gen_zolmirak_lyrics\resources\tray.ico"
@@ -113,11 +125,42 @@ VIFileVersion "${VERSION_NUMBERS}"
     SetErrorLevel 4
     Abort
 !macroend
-; Once the files are written: the next may begin, and the lock goes.
+; Once the files are written, or at any other end of a run that holds the
+; lock: the next may begin, and the lock goes.
 !macro LET_THE_NEXT_ONE_RUN
+  StrCmp $R9 "" +4
   FileClose $R9
+  StrCpy $R9 ""
   Delete "${ONE_AT_A_TIME}"
 !macroend
+
+; The key of a player folder's entry in the list of installed programs,
+; into $R8, for the folder on the stack: its name holds the folder, with
+; slashes for the backslashes that a key's name cannot hold.
+!macro ENTRY_KEY_OF PREFIX
+Function ${PREFIX}entryKeyOf
+  Exch $0
+  Push $1
+  Push $2
+  StrCpy $R8 ""
+  StrCpy $2 0
+next_character:
+  StrCpy $1 $0 1 $2
+  StrCmp $1 "" done
+  StrCmp $1 "\" 0 +2
+    StrCpy $1 "/"
+  StrCpy $R8 "$R8$1"
+  IntOp $2 $2 + 1
+  Goto next_character
+done:
+  StrCpy $R8 "${SINGLE_UNINSTALL_KEY} $R8"
+  Pop $2
+  Pop $1
+  Pop $0
+FunctionEnd
+!macroend
+!insertmacro ENTRY_KEY_OF ""
+!insertmacro ENTRY_KEY_OF "un."
 
 ; The player's folder is where its own uninstaller lives: the folder of the
 ; program in its UninstallString, which may stand in quotes.
@@ -151,10 +194,37 @@ unquoted:
 check:
   ; A silent install has no folder page to say so: it stops here, having
   ; written nothing.
-  IfSilent 0 +4
-  IfFileExists "$INSTDIR\winamp.exe" +3
+  IfSilent 0 checked
+  IfFileExists "$INSTDIR\winamp.exe" player_found
+    !insertmacro LET_THE_NEXT_ONE_RUN
     SetErrorLevel 2
     Abort
+player_found:
+  Call folderFits
+  IfErrors 0 checked
+    !insertmacro LET_THE_NEXT_ONE_RUN
+    SetErrorLevel 5
+    Abort
+checked:
+FunctionEnd
+
+; Cancel, or the window closed, on any page, once the user has said so.
+Function onCancel
+  !insertmacro LET_THE_NEXT_ONE_RUN
+FunctionEnd
+
+; Sets the error flag, and says why (in silent mode only the flag), where
+; a path that the install writes would reach MAX_PATH (260) characters.
+Function folderFits
+  Push $0
+  StrLen $0 "$INSTDIR${LONGEST_TAIL}"
+  ClearErrors
+  IntCmp $0 260 too_long fits too_long
+too_long:
+  MessageBox MB_OK|MB_ICONEXCLAMATION "$(FolderTooLong)" /SD IDOK
+  SetErrors
+fits:
+  Pop $0
 FunctionEnd
 
 ; Through Explorer, so that the player runs with the user's own rights and
@@ -194,6 +264,9 @@ Function checkPlayerFolder
   IfFileExists "$INSTDIR\winamp.exe" +3
     MessageBox MB_OK|MB_ICONEXCLAMATION "$(NoPlayer)"
     Abort
+  Call folderFits
+  IfErrors 0 +2
+    Abort
 FunctionEnd
 
 ; Leaves the error flag set while the player holds the file at $0: a loaded
@@ -216,6 +289,22 @@ held_free:
 held_done:
 !macroend
 
+; A running uninstaller of the plug-in's holds its own file for a moment
+; after it has handed its work to its copy, and a file that its copy
+; removed meanwhile stays in the way until then: each step on that file
+; is tried again, for up to 5 s, until it succeeds or the error flag stays.
+!macro RETRY_ON_ERRORS LABEL
+  StrCpy $R7 50
+${LABEL}:
+!macroend
+!macro RETRY_END LABEL
+  IfErrors 0 +5
+  IntOp $R7 $R7 - 1
+  IntCmp $R7 0 +3 +3
+  Sleep 100
+  Goto ${LABEL}
+!macroend
+
 Section "Plug-in"
   ; The uninstaller, which the folder page's space does not count otherwise:
   ; about 100 KB as NSIS writes it.
@@ -224,19 +313,31 @@ Section "Plug-in"
   StrCpy $0 "$INSTDIR\Plugins\${PLUGIN_FILE}"
   !insertmacro WAIT_WHILE_HELD "$(InUseInstall)" "$(CancelledInstall)"
   IfErrors fail
+  ; The uninstaller first: an install that cannot write it writes nothing.
+  !insertmacro RETRY_ON_ERRORS write_uninstaller
+  ClearErrors
+  WriteUninstaller "$INSTDIR\Plugins\${UNINSTALLER}"
+  !insertmacro RETRY_END write_uninstaller
+  IfErrors busy
   File "${PLUGIN_DLL}"
   IfErrors fail
 
-  WriteUninstaller "$INSTDIR\Plugins\${UNINSTALLER}"
-  WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "${PRODUCT}"
-  WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
-  WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\Plugins\${PLUGIN_FILE},0"
-  WriteRegStr HKLM "${UNINSTALL_KEY}" "Publisher" "${PUBLISHER}"
-  WriteRegStr HKLM "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR\Plugins"
-  WriteRegStr HKLM "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\Plugins\${UNINSTALLER}"'
-  WriteRegStr HKLM "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\Plugins\${UNINSTALLER}" /S'
-  WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoModify" 1
-  WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoRepair" 1
+  ; Each player folder has its own entry, which names it; an entry of the
+  ; releases before, for this folder, gives way to it.
+  Push $INSTDIR
+  Call entryKeyOf
+  ReadRegStr $1 HKLM "${SINGLE_UNINSTALL_KEY}" "InstallLocation"
+  StrCmp $1 "$INSTDIR\Plugins" 0 +2
+    DeleteRegKey HKLM "${SINGLE_UNINSTALL_KEY}"
+  WriteRegStr HKLM $R8 "DisplayName" "${PRODUCT} ($INSTDIR)"
+  WriteRegStr HKLM $R8 "DisplayVersion" "${VERSION}"
+  WriteRegStr HKLM $R8 "DisplayIcon" "$INSTDIR\Plugins\${PLUGIN_FILE},0"
+  WriteRegStr HKLM $R8 "Publisher" "${PUBLISHER}"
+  WriteRegStr HKLM $R8 "InstallLocation" "$INSTDIR\Plugins"
+  WriteRegStr HKLM $R8 "UninstallString" '"$INSTDIR\Plugins\${UNINSTALLER}"'
+  WriteRegStr HKLM $R8 "QuietUninstallString" '"$INSTDIR\Plugins\${UNINSTALLER}" /S'
+  WriteRegDWORD HKLM $R8 "NoModify" 1
+  WriteRegDWORD HKLM $R8 "NoRepair" 1
   ; In kilobytes, as the list of installed programs shows it: the two
   ; files' bytes, rounded up once.
   ${GetSize} "$INSTDIR\Plugins" "/M=${PLUGIN_FILE} /S=0B /G=0" $1 $2 $3
@@ -244,39 +345,73 @@ Section "Plug-in"
   IntOp $1 $1 + $4
   IntOp $1 $1 + 1023
   IntOp $1 $1 / 1024
-  WriteRegDWORD HKLM "${UNINSTALL_KEY}" "EstimatedSize" $1
+  WriteRegDWORD HKLM $R8 "EstimatedSize" $1
   !insertmacro LET_THE_NEXT_ONE_RUN
   Return
+busy:
+  MessageBox MB_OK|MB_ICONEXCLAMATION "$(AnotherRunning)" /SD IDOK
+  !insertmacro LET_THE_NEXT_ONE_RUN
+  SetErrorLevel 4
+  Quit
 fail:
   DetailPrint "$(CopyFailed)"
+  !insertmacro LET_THE_NEXT_ONE_RUN
   SetErrorLevel 3
   Quit
 SectionEnd
 
 ; The uninstaller lives in the Plugins folder and takes away only the
-; plug-in and itself; the player's settings (winamp.ini) stay as they are.
-; While the player holds the plug-in nothing at all is removed, so the
-; user can close the player and run the uninstaller again. The list of
-; installed programs has one entry, the last install's: an uninstaller in
-; another player's folder leaves it to that install.
+; plug-in, itself and its folder's entry; the player's settings
+; (winamp.ini) stay as they are. While the player holds the plug-in
+; nothing at all is removed, so the user can close the player and run the
+; uninstaller again.
 Function un.onInit
   !insertmacro ONE_AT_A_TIME
+FunctionEnd
+
+Function un.onCancel
+  !insertmacro LET_THE_NEXT_ONE_RUN
 FunctionEnd
 
 Section "Uninstall"
   StrCpy $0 "$INSTDIR\${PLUGIN_FILE}"
   !insertmacro WAIT_WHILE_HELD "$(InUseUninstall)" "$(CancelledUninstall)"
   IfErrors held
-  Delete "$INSTDIR\${PLUGIN_FILE}"
-  IfErrors held
+  ; Itself first, while the plug-in is still there to keep: a copy that
+  ; cannot remove the uninstaller's file removes nothing. Run in place
+  ; (_?=), the uninstaller is that file, which then stays.
+  StrCmp $EXEPATH "$INSTDIR\${UNINSTALLER}" remove_plugin
+  !insertmacro RETRY_ON_ERRORS remove_uninstaller
+  ClearErrors
   Delete "$INSTDIR\${UNINSTALLER}"
-  ReadRegStr $1 HKLM "${UNINSTALL_KEY}" "InstallLocation"
+  !insertmacro RETRY_END remove_uninstaller
+  IfErrors busy
+remove_plugin:
+  ClearErrors
+  Delete "$INSTDIR\${PLUGIN_FILE}"
+  IfErrors 0 removed
+    ; Held since the check: a copy puts the uninstaller back.
+    IfFileExists "$INSTDIR\${UNINSTALLER}" held
+    CopyFiles /SILENT "$EXEPATH" "$INSTDIR\${UNINSTALLER}"
+    Goto held
+removed:
+  ${GetParent} $INSTDIR $1
+  Push $1
+  Call un.entryKeyOf
+  DeleteRegKey HKLM $R8
+  ReadRegStr $1 HKLM "${SINGLE_UNINSTALL_KEY}" "InstallLocation"
   StrCmp $1 $INSTDIR 0 +2
-    DeleteRegKey HKLM "${UNINSTALL_KEY}"
+    DeleteRegKey HKLM "${SINGLE_UNINSTALL_KEY}"
   !insertmacro LET_THE_NEXT_ONE_RUN
   Return
+busy:
+  MessageBox MB_OK|MB_ICONEXCLAMATION "$(AnotherRunning)" /SD IDOK
+  !insertmacro LET_THE_NEXT_ONE_RUN
+  SetErrorLevel 4
+  Quit
 held:
   DetailPrint "$(NothingRemoved)"
+  !insertmacro LET_THE_NEXT_ONE_RUN
   SetErrorLevel 3
   Quit
 SectionEnd

@@ -1,10 +1,12 @@
 // Walks the plug-in's installer or uninstaller through its pages as a user
 // would, pressing the default button of each page, and prints what every
 // screen says, in UTF-8:
-//   installer_pages [--browse] [--no-run] [--release FILE] PROGRAM [ARGS...]
+//   installer_pages [--browse] [--no-run] [--cancel] [--release FILE] PROGRAM [ARGS...]
 //
 //   --browse    on the folder page, opens the Browse dialog and prints it
 //   --no-run    clears the finish page's check box that starts the player
+//   --cancel    presses Cancel on the first page, and Yes when asked whether
+//               to quit
 //   --release   answers the first "in use" message by creating FILE (the
 //               test's player then lets go of the plug-in) and pressing
 //               Retry; without it every such message is answered Cancel
@@ -28,6 +30,7 @@ namespace {
 struct Options {
     bool browse = false;
     bool noRun = false;
+    bool cancel = false;
     std::string releaseFile;
     std::string commandLine;
 };
@@ -266,8 +269,10 @@ void answerMessage(const Screen &box, const Options &options, bool &released) {
         click(retry);
         return;
     }
-    HWND cancel = GetDlgItem(box.window, IDCANCEL);
-    click(cancel != nullptr ? cancel : GetDlgItem(box.window, IDOK));
+    // Whether to quit: yes, as only a walk that cancels is asked.
+    HWND answer = GetDlgItem(box.window, IDYES);
+    answer = answer != nullptr ? answer : GetDlgItem(box.window, IDCANCEL);
+    click(answer != nullptr ? answer : GetDlgItem(box.window, IDOK));
 }
 
 // A screen that stays as it is this long after its button was pressed, or
@@ -321,7 +326,7 @@ int walk(const Options &options, HANDLE process) {
         if (options.noRun) {
             EnumChildWindows(screen.window, clearCheckBox, 0);
         }
-        HWND next = GetDlgItem(screen.window, ID_NEXT);
+        HWND next = GetDlgItem(screen.window, options.cancel ? IDCANCEL : ID_NEXT);
         if (next != nullptr && IsWindowEnabled(next)) {
             click(next);
         }
@@ -342,6 +347,8 @@ int main(int argc, char **argv) {
             options.browse = true;
         } else if (std::strcmp(argv[i], "--no-run") == 0) {
             options.noRun = true;
+        } else if (std::strcmp(argv[i], "--cancel") == 0) {
+            options.cancel = true;
         } else if (std::strcmp(argv[i], "--release") == 0 && i + 1 < argc) {
             options.releaseFile = argv[++i];
         }
