@@ -237,15 +237,15 @@ FunctionEnd
 
 ; The finish page keeps only 60 dialog units for its text above the check
 ; box, too little for the steps and where the icon goes on Windows 10 and
-; 11; the page has room below, so the text grows to 110 and the box moves
-; down by as much.
+; 11 (the Russian words take the most); the page has room below, so the
+; text grows to 130 and the box moves down by as much.
 Function roomForTheFinishText
   System::Call "*(i, i, i, i) p.r0"
   System::Call "user32::GetWindowRect(p $mui.FinishPage.Text, p r0)"
   System::Call "user32::MapWindowPoints(p 0, p $mui.FinishPage, p r0, i 2)"
   System::Call "*$0(i .r1, i .r2, i .r3, i .r4)"
   IntOp $5 $4 - $2
-  IntOp $6 $5 * 11
+  IntOp $6 $5 * 13
   IntOp $6 $6 / 6
   IntOp $7 $3 - $1
   ; SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE
