@@ -46,11 +46,14 @@ process_start() {
 # says whose they are. A process that one of them starts meanwhile is
 # ended in the next round.
 end_run_processes() {
-    local script=$1 root=$2 what=$3 pids pid names=() rounds=5
+    local script=$1 root=$2 what=$3 pids pid name names=() rounds=5
     while [ "$rounds" -gt 0 ]; do
         mapfile -t pids < <(run_processes "$root")
         [ ${#pids[@]} -eq 0 ] && break
-        for pid in "${pids[@]}"; do names+=("$(cat "/proc/$pid/comm" 2>/dev/null || echo '?')"); done
+        # One that has ended since it was listed is not named, nor counted.
+        for pid in "${pids[@]}"; do
+            name=$(cat "/proc/$pid/comm" 2>/dev/null) && names+=("$name")
+        done
         kill -TERM "${pids[@]}" 2>/dev/null
         local tries=5
         while [ "$tries" -gt 0 ] && any_alive "${pids[@]}"; do

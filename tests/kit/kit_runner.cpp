@@ -427,7 +427,9 @@ int runEveryTestAlone() {
     if (probe == nullptr) {
         std::printf("The tests cannot make a window here: this session has no desktop. "
                     "Under Wine that means no display: run it with one, for example with "
-                    "xvfb-run. Nothing was tested.\n");
+                    "xvfb-run. A Wine that was started without one keeps serving without one "
+                    "for a few seconds after its last program: end it first with "
+                    "'wineserver -k'. Nothing was tested.\n");
         waitForEnterInOwnConsole();
         return 1;
     }
@@ -436,7 +438,8 @@ int runEveryTestAlone() {
                 "each in a process of its own.\n"
                 "A \"Test player\" window comes and goes, and the plug-in's icon, its menu and "
                 "its dialog\nopen and close by themselves; no browser opens. This takes from "
-                "half a minute to five\nminutes. The tests need Windows Vista or later; the "
+                "half a minute to five\nminutes, longer on a busy machine. The tests need Windows "
+                "Vista or later; the "
                 "plug-in itself also runs on XP.\n\n",
                 unsigned(names.size()));
     printUtf8(factLines() + "\n");
