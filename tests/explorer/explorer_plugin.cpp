@@ -134,16 +134,13 @@ void setParent() {
     run.model.hostNames(run.current);
 }
 
-// An init that comes while one is under way, while the plug-in runs for a
-// window that lives, or while it stops, changes nothing: only one that
-// begins ends one.
+// The record's init; only one that begins a run (PluginModel::initBegins)
+// ends one.
 void init() {
     if (!run.model.loaded) {
         return;
     }
-    const bool windowEnded = run.model.running && !run.model.alive(run.model.served);
-    const bool begins =
-        (!run.model.running || windowEnded) && !run.model.starting && !run.injection.insideQuit;
+    const bool begins = run.model.initBegins(run.injection.insideQuit);
     if (begins) {
         run.model.beginInit(run.model.alive(run.model.recordParent) &&
                             run.answers.sequence->ini == INI_PATH);

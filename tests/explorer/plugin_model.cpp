@@ -80,6 +80,10 @@ void PluginModel::nestedEnds() {
     --nested;
 }
 
+bool PluginModel::initBegins(bool insideQuit) const {
+    return (!running || !alive(served)) && !starting && !insideQuit;
+}
+
 // An init for a run whose window has ended (a host that freed the module
 // without quit, then loads it again for a new main window) ends that run,
 // its flag saved, and starts afresh; while the window lives, init does

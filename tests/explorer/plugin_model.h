@@ -67,7 +67,10 @@ struct PluginModel {
     void nestedBegins();
     void nestedEnds();
 
-    // What the plug-in is told.
+    // What the plug-in is told. An init begins a run only where none runs
+    // for a window that lives, none is under way, and no quit is (an init
+    // inside quit's shell call changes nothing).
+    bool initBegins(bool insideQuit) const;
     void beginInit(bool hostNamesItsFile);
     void stopRun();
     void endInit(); // a quit inside has already been told
