@@ -164,6 +164,46 @@ void takeStep(Step step, TestHost &host, const std::string &iniPath, Flow &flow)
 // Only the suite's own Windows may have its win.ini changed.
 const char SYSTEM_INI[] = "win.ini";
 
+// Windows and menus take their handles from one table, and a menu is made
+// far quicker than a window. A handle's place in the table is its low word,
+// and each new object there has the next number, 1 to 0xFFFE, in the high
+// word (so Wine makes them); a freed place is the next one taken. Menus
+// take the old window's place until one more would have its handle, and
+// the next window made does. Where something else frees a place meanwhile,
+// menus are held until they have the old one again. Returns how many menus
+// it made.
+size_t makeMenusUpTo(HWND old) {
+    const DWORD oldValue = DWORD(reinterpret_cast<DWORD_PTR>(old));
+    const DWORD before = HIWORD(oldValue) == 1 ? 0xFFFE : HIWORD(oldValue) - 1;
+    size_t made = 0;
+    std::vector<HMENU> held;
+    while (made < 100000 && held.size() < 1000) {
+        HMENU menu = CreatePopupMenu();
+        if (menu == nullptr) {
+            ADD_FAILURE() << "menu " << made + 1 << " could not be made";
+            break;
+        }
+        ++made;
+        const DWORD value = DWORD(reinterpret_cast<DWORD_PTR>(menu));
+        if (LOWORD(value) != LOWORD(oldValue)) {
+            held.push_back(menu);
+            continue;
+        }
+        for (HMENU other : held) {
+            DestroyMenu(other);
+        }
+        held.clear();
+        DestroyMenu(menu);
+        if (HIWORD(value) == before) {
+            break;
+        }
+    }
+    for (HMENU other : held) {
+        DestroyMenu(other);
+    }
+    return made;
+}
+
 } // namespace
 
 TEST_F(Lifecycle, init_and_quit_in_any_order_keep_the_host_and_the_setting_sound) {
@@ -220,39 +260,8 @@ TEST_F(Lifecycle, a_new_window_with_a_destroyed_ones_handle_is_served_after_quit
         const HWND old = host.window;
         DestroyWindow(old);
         host.window = nullptr;
-        // Windows and menus take their handles from one table, and a menu is
-        // made far quicker than a window. A handle's place in the table is its
-        // low word, and each new object there has the next number, 1 to 0xFFFE,
-        // in the high word (so Wine makes them); a freed place is the next one
-        // taken. Menus take the old window's place until one more would have
-        // its handle, and the new window does. Where something else frees a
-        // place meanwhile, menus are held until they have the old one again.
-        const DWORD oldValue = DWORD(reinterpret_cast<DWORD_PTR>(old));
-        const DWORD before = HIWORD(oldValue) == 1 ? 0xFFFE : HIWORD(oldValue) - 1;
         const ULONGLONG began = GetTickCount64();
-        size_t made = 0;
-        std::vector<HMENU> held;
-        while (made < 100000 && held.size() < 1000) {
-            HMENU menu = CreatePopupMenu();
-            ASSERT_NE(menu, nullptr);
-            ++made;
-            const DWORD value = DWORD(reinterpret_cast<DWORD_PTR>(menu));
-            if (LOWORD(value) != LOWORD(oldValue)) {
-                held.push_back(menu);
-                continue;
-            }
-            for (HMENU other : held) {
-                DestroyMenu(other);
-            }
-            held.clear();
-            DestroyMenu(menu);
-            if (HIWORD(value) == before) {
-                break;
-            }
-        }
-        for (HMENU other : held) {
-            DestroyMenu(other);
-        }
+        const size_t made = makeMenusUpTo(old);
         ASSERT_TRUE(createHostWindow(host, false, SW_HIDE));
         const double seconds = (GetTickCount64() - began) / 1000.0;
         if (host.window != old) {
