@@ -9,8 +9,8 @@
 ; Exit codes: 0 installed; 1 Cancel on one of its pages; 2 no winamp.exe in
 ; the folder (silent only); 3 the plug-in could not be copied (the player
 ; holds it); 4 another installer or uninstaller of the plug-in is running;
-; 5 a path in the folder would be too long (silent only). Nothing is
-; written but with 0.
+; 5 a path in the folder would be too long (silent only). With 1, 2, 4
+; and 5 nothing is written.
 ; The uninstaller: 0 removed; 1 Cancel on its page; 3 the player holds the
 ; plug-in, and nothing was removed; 4 as the installer's.
 
@@ -355,6 +355,10 @@ busy:
   Quit
 fail:
   DetailPrint "$(CopyFailed)"
+  ; A first install whose DLL could not be copied takes its uninstaller
+  ; back; an upgrade keeps the old DLL, with a new uninstaller.
+  IfFileExists "$INSTDIR\Plugins\${PLUGIN_FILE}" +2
+    Delete "$INSTDIR\Plugins\${UNINSTALLER}"
   !insertmacro LET_THE_NEXT_ONE_RUN
   SetErrorLevel 3
   Quit
