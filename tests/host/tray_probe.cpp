@@ -32,17 +32,32 @@ bool answersAt(HWND window, POINT point, const std::function<bool()> &heardMove,
     return pumpMessagesUntil(heardMove, waitMs);
 }
 
-// A window of the shell's searched along its width, its middle line.
+// A place counts once a move sent there is heard after the moves sent
+// before it have all come in: on a busy machine the shell passes one on
+// late, while the search has gone further along.
+bool confirmedAt(HWND window, POINT point, const std::function<bool()> &heardMove) {
+    pumpMessagesUntil([] { return false; }, 150);
+    return answersAt(window, point, heardMove, 500);
+}
+
+// A window of the shell's searched along its width, its middle line, from
+// its right end; a move heard is taken back to the places it may have come
+// from, the nearest first, until one of them is confirmed.
 bool findAlong(HWND window, const std::function<bool()> &heardMove, IconPlace *place) {
     RECT client;
     if (!GetClientRect(window, &client)) {
         return false;
     }
+    const LONG y = (client.top + client.bottom) / 2;
     for (LONG x = client.right - 1; x >= client.left; x -= 2) {
-        const POINT point = {x, (client.top + client.bottom) / 2};
-        if (answersAt(window, point, heardMove, 0)) {
-            *place = {window, point};
-            return true;
+        if (!answersAt(window, {x, y}, heardMove, 0)) {
+            continue;
+        }
+        for (LONG back = x; back < client.right && back <= x + 64; back += 4) {
+            if (confirmedAt(window, {back, y}, heardMove)) {
+                *place = {window, {back, y}};
+                return true;
+            }
         }
     }
     return false;
