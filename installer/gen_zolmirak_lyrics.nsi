@@ -17,6 +17,7 @@
 Unicode true
 !include "MUI2.nsh"
 !include "FileFunc.nsh"
+!include "WordFunc.nsh"
 SetCompressor /SOLID lzma
 ; No file times in the installer, so the same sources give the same bytes.
 SetDateSave off
@@ -52,7 +53,7 @@ RequestExecutionLevel admin
 !define UNINSTALL_KEYS "Software\Microsoft\Windows\CurrentVersion\Uninstall"
 !define PLAYER_UNINSTALL_KEY "${UNINSTALL_KEYS}\Winamp"
 ; The one entry of the releases up to 0.1, for the last install's folder;
-; each player folder's install now has its own (entryKeyOf).
+; each player folder's install now has its own (ENTRY_KEY_OF).
 !define SINGLE_UNINSTALL_KEY "${UNINSTALL_KEYS}\ZolmirakLyricsPlugin"
 ; The longest path an install writes, after the player's folder: its
 ; uninstaller's. Windows starts no program whose path reaches MAX_PATH.
@@ -135,32 +136,12 @@ VIFileVersion "${VERSION_NUMBERS}"
 !macroend
 
 ; The key of a player folder's entry in the list of installed programs,
-; into $R8, for the folder on the stack: its name holds the folder, with
-; slashes for the backslashes that a key's name cannot hold.
-!macro ENTRY_KEY_OF PREFIX
-Function ${PREFIX}entryKeyOf
-  Exch $0
-  Push $1
-  Push $2
-  StrCpy $R8 ""
-  StrCpy $2 0
-next_character:
-  StrCpy $1 $0 1 $2
-  StrCmp $1 "" done
-  StrCmp $1 "\" 0 +2
-    StrCpy $1 "/"
-  StrCpy $R8 "$R8$1"
-  IntOp $2 $2 + 1
-  Goto next_character
-done:
+; into $R8: its name holds the folder, with slashes for the backslashes
+; that a key's name cannot hold.
+!macro ENTRY_KEY_OF FOLDER
+  ${WordReplace} "${FOLDER}" "\" "/" "+" $R8
   StrCpy $R8 "${SINGLE_UNINSTALL_KEY} $R8"
-  Pop $2
-  Pop $1
-  Pop $0
-FunctionEnd
 !macroend
-!insertmacro ENTRY_KEY_OF ""
-!insertmacro ENTRY_KEY_OF "un."
 
 ; The player's folder is where its own uninstaller lives: the folder of the
 ; program in its UninstallString, which may stand in quotes.
@@ -324,8 +305,7 @@ Section "Plug-in"
 
   ; Each player folder has its own entry, which names it; an entry of the
   ; releases before, for this folder, gives way to it.
-  Push $INSTDIR
-  Call entryKeyOf
+  !insertmacro ENTRY_KEY_OF $INSTDIR
   ReadRegStr $1 HKLM "${SINGLE_UNINSTALL_KEY}" "InstallLocation"
   StrCmp $1 "$INSTDIR\Plugins" 0 +2
     DeleteRegKey HKLM "${SINGLE_UNINSTALL_KEY}"
@@ -400,8 +380,7 @@ remove_plugin:
     Goto held
 removed:
   ${GetParent} $INSTDIR $1
-  Push $1
-  Call un.entryKeyOf
+  !insertmacro ENTRY_KEY_OF $1
   DeleteRegKey HKLM $R8
   ReadRegStr $1 HKLM "${SINGLE_UNINSTALL_KEY}" "InstallLocation"
   StrCmp $1 $INSTDIR 0 +2
