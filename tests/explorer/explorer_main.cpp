@@ -58,11 +58,7 @@ std::string stepList(const std::vector<size_t> &steps) {
 // and its entry in the fallback settings file; each run removes them when
 // it ends.
 void removeWhatARunLeaves(DWORD processId) {
-    wchar_t temp[MAX_PATH + 1] = L"";
-    GetTempPathW(MAX_PATH + 1, temp);
-    const std::wstring settings =
-        std::wstring(temp) + L"zolmirak-explorer-" + std::to_wstring(processId) + L".ini";
-    DeleteFileW(settings.c_str());
+    DeleteFileA(settingsPathFor(processId).c_str());
     DeleteFileW(secondCopyPathFor(processId).c_str());
     WritePrivateProfileStringA(SETTINGS_SECTION, nullptr, nullptr, "winamp.ini");
 }
@@ -141,8 +137,10 @@ int runOne(uint32_t seed, const std::vector<size_t> &steps) {
             std::printf("  %zu. %s\n", i + 1, describe(sequence.actions[i]).c_str());
         }
     }
-    std::string failure;
-    const bool passed = runSequence(sequence, steps, dllPath(), &failure);
+    const std::string iniPath = settingsPathFor(GetCurrentProcessId());
+    std::string failure = "the temporary folder has no name in this ANSI code page";
+    const bool passed =
+        !iniPath.empty() && runSequence(sequence, steps, dllPath(), iniPath, &failure);
     if (passed) {
         std::printf("passed\n");
     } else {

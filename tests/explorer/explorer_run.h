@@ -25,7 +25,9 @@ struct PluginFiles {
 struct HostAnswers {
     const Sequence *sequence = nullptr;
     UnreadableMemory unreadable;
-    std::string iniPath; // the host's settings file, which the plug-in may be told
+    std::string iniPath;        // the host's settings file, which the plug-in may be told
+    std::string fallbackEntry;  // the Windows folder's winamp.ini's entry, as the run found it
+    std::string systemIniEntry; // and win.ini's, which no run may change
 };
 
 // The step under way.

@@ -27,13 +27,13 @@ constexpr KindInfo KINDS[ACT_KIND_COUNT] = {
     {ACT_END_SESSION, "log off", 3, 1},
     {ACT_SHELL_REFUSES, "the shell refuses an add", 2, REFUSAL_WAITS},
     {ACT_END_WITH_CHILD, "the window's end, a child of it quitting", 3, 2},
+    {ACT_STORE, "the settings entry written", 0, 4},
 };
 
 // A kind without its row would have a row of zeros here.
 constexpr bool rowsInKindOrder() {
     for (int i = 0; i < ACT_KIND_COUNT; ++i) {
-        if (KINDS[i].kind != ActionKind(i) || KINDS[i].weight == 0 || KINDS[i].variants == 0 ||
-            KINDS[i].variants > 16) {
+        if (KINDS[i].kind != ActionKind(i) || KINDS[i].variants == 0 || KINDS[i].variants > 16) {
             return false;
         }
     }
@@ -50,9 +50,9 @@ const unsigned short COMMAND_IDS[6] = {
     ID_ALL_GOOGLE + 1,
 };
 
-namespace {
+const char *const STORED_ENTRIES[4] = {"", "0", "1", "5"};
 
-const char *const STORED_CHOICES[] = {"", "0", "1", "5"};
+namespace {
 
 ActionKind randomKind(SplitMix &random) {
     uint32_t total = 0;
@@ -104,7 +104,7 @@ Sequence generateSequence(uint32_t seed) {
     SplitMix random = {seed};
     Sequence sequence;
     sequence.seed = seed;
-    sequence.storedBefore = STORED_CHOICES[random.below(4)];
+    sequence.storedBefore = STORED_ENTRIES[random.below(4)];
     sequence.oneBuffer = random.below(3) == 0;
     sequence.ini = random.below(2) == 0 ? INI_PATH : IniKind(random.below(INI_KINDS));
     if (random.below(3) == 0) {
@@ -197,6 +197,7 @@ static_assert(KINDS[ACT_RIGHT_PRESS].variants == MENU_PLANS * 2);
 static_assert(KINDS[ACT_COMMAND].variants == std::size(COMMAND_IDS) * 2);
 static_assert(KINDS[ACT_TITLE].variants == TITLE_KINDS);
 static_assert(KINDS[ACT_SHELL_REFUSES].variants == REFUSAL_WAITS);
+static_assert(KINDS[ACT_STORE].variants == std::size(STORED_ENTRIES));
 static_assert(KINDS[ACT_FREE].variants == 2 && KINDS[ACT_QUIT].variants == 2 &&
               KINDS[ACT_SUBCLASS_ON].variants == 2 && KINDS[ACT_END_WITH_CHILD].variants == 2);
 
@@ -263,6 +264,9 @@ StepPlan planOf(const Action &action) {
     case ACT_END_WITH_CHILD:
         plan.freeing = odd;
         break;
+    case ACT_STORE:
+        plan.entry = v;
+        break;
     default:
         break;
     }
@@ -308,7 +312,8 @@ std::string Coverage::gaps() const {
     std::string text;
     auto never = [&](const std::string &what) { text += (text.empty() ? "" : "; ") + what; };
     for (const KindInfo &kind : KINDS) {
-        for (uint32_t v = 0; v < kind.variants; ++v) {
+        // One that is never drawn comes in the fixed sequences only.
+        for (uint32_t v = 0; v < kind.variants && kind.weight != 0; ++v) {
             if (variants[kind.kind][v] == 0) {
                 never(std::string(kind.name) + " variant " + std::to_string(v));
             }
@@ -389,6 +394,11 @@ std::string describe(const Action &action) {
         break;
     case ACT_TITLE:
         text += std::string(" (") + titleKinds[plan.title] + ")";
+        break;
+    case ACT_STORE:
+        text += *STORED_ENTRIES[plan.entry] != '\0'
+                    ? std::string(" (\"") + STORED_ENTRIES[plan.entry] + "\")"
+                    : " (removed)";
         break;
     default:
         break;

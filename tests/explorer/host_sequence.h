@@ -38,12 +38,17 @@ enum ActionKind {
     ACT_END_WITH_CHILD,       // the current window is destroyed, and the host quits at its child's
                               // WM_DESTROY, between the window's own and its WM_NCDESTROY, and
                               // may free the plug-in there too
+    ACT_STORE,                // the settings entry written meanwhile, by the user or another
+                              // program, as one of STORED_ENTRIES
     ACT_KIND_COUNT
 };
 
 // What the generator makes of each kind: its name, how often it comes, and
 // how many variants of it variantOf tells apart. One row per kind, in the
-// order of ActionKind, which the compiler checks.
+// order of ActionKind, which the compiler checks. A kind of weight 0 is
+// never drawn: only the fixed sequences (fixed_sequences.h) take it, since
+// a weight added to the table would change the sequence of every seed, the
+// seeds that find the faults put back among them.
 struct KindInfo {
     ActionKind kind;
     const char *name;
@@ -81,6 +86,9 @@ enum TitleKind {
 enum IniKind { INI_PATH, INI_SMALL_NUMBER, INI_HIGH_NUMBER, INI_RESERVED, INI_KINDS };
 
 extern const unsigned short COMMAND_IDS[6];
+
+// The settings entries a host starts with or writes: none, "0", "1", "5".
+extern const char *const STORED_ENTRIES[4];
 
 struct Action {
     ActionKind kind;
@@ -148,6 +156,7 @@ struct StepPlan {
     bool keepsOld;           // and the old window kept alive
     RefusalWait refusalWait; // the shell refuses an add
     bool freeing;            // the window's end with a child: it frees the plug-in too
+    unsigned entry;          // store: its index in STORED_ENTRIES
 };
 StepPlan planOf(const Action &action);
 

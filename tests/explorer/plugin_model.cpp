@@ -48,8 +48,8 @@ bool PluginModel::acts(int w) const {
     return running && nested == 0 && w == served && hookReached(w);
 }
 
-void PluginModel::startWith(const std::string &hostsEntry) {
-    stored[FILE_HOSTS] = hostsEntry;
+void PluginModel::entryWritten(SettingsFile file, const std::string &entry) {
+    stored[file] = entry;
 }
 
 int PluginModel::newWindow() {

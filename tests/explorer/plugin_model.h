@@ -58,9 +58,11 @@ struct PluginModel {
     bool acts(int w) const;
 
     // What the host does.
-    void startWith(const std::string &hostsEntry); // the host's settings entry before the run
-    int newWindow();                               // the index of the new window
-    void hostLoads(int parent);                    // with the record naming parent
+    // A settings file's entry as the run finds it, or as it is written
+    // meanwhile: the plug-in reads it only as it inits.
+    void entryWritten(SettingsFile file, const std::string &entry);
+    int newWindow();            // the index of the new window
+    void hostLoads(int parent); // with the record naming parent
     void hostNames(int parent);
     void hostFrees();
     // An icon event or command is handled further up until it ends.

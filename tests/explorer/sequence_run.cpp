@@ -42,6 +42,8 @@ void failIfAny(const std::string &what) {
 namespace {
 
 const char FALLBACK_INI[] = "winamp.ini";
+// Where a plug-in that is handed no path at all would write.
+const char SYSTEM_INI[] = "win.ini";
 
 void press(UINT event) {
     const int w = run.current;
@@ -95,6 +97,10 @@ void command(unsigned short id, bool fromControl) {
 // icon, searches and setting as they were.
 void secondCopy() {
     if (!run.model.loaded || !run.model.running || !run.model.alive(run.model.served)) {
+        return;
+    }
+    if (!CopyFileW(run.files.dllPath.c_str(), run.files.secondCopyPath.c_str(), FALSE)) {
+        fail("cannot copy the DLL for its second copy: " + systemErrorText(GetLastError()));
         return;
     }
     HMODULE copy = LoadLibraryW(run.files.secondCopyPath.c_str());
@@ -215,6 +221,14 @@ void endWithChild(bool free) {
     }
 }
 
+// The user, or another program, writes the host's settings entry while
+// the plug-in runs.
+void store(const char *entry) {
+    WritePrivateProfileStringA(SETTINGS_SECTION, ENABLED_KEY, *entry != '\0' ? entry : nullptr,
+                               run.answers.iniPath.c_str());
+    run.model.entryWritten(FILE_HOSTS, entry);
+}
+
 void perform(const Action &action) {
     const StepPlan plan = planOf(action);
     switch (action.kind) {
@@ -290,6 +304,9 @@ void perform(const Action &action) {
     case ACT_END_WITH_CHILD:
         endWithChild(plan.freeing);
         break;
+    case ACT_STORE:
+        store(STORED_ENTRIES[plan.entry]);
+        break;
     case ACT_KIND_COUNT:
         break;
     }
@@ -328,6 +345,9 @@ void checkState() {
         fail("winamp.ini holds \"" + storedIn(FALLBACK_INI) + "\", not \"" +
              run.model.stored[FILE_FALLBACK] + "\"");
     }
+    if (storedIn(SYSTEM_INI) != run.answers.systemIniEntry) {
+        fail("wrote into the system's win.ini");
+    }
 }
 
 LONG CALLBACK onFault(EXCEPTION_POINTERS *exception) {
@@ -364,7 +384,13 @@ void finish() {
     DestroyWindow(bystander);
     DeleteFileA(run.answers.iniPath.c_str());
     DeleteFileW(run.files.secondCopyPath.c_str());
-    WritePrivateProfileStringA(SETTINGS_SECTION, nullptr, nullptr, FALLBACK_INI);
+    // The Windows folder's file may be a user's: written only to undo the
+    // run's change.
+    const std::string &before = run.answers.fallbackEntry;
+    if (storedIn(FALLBACK_INI) != before) {
+        WritePrivateProfileStringA(SETTINGS_SECTION, before.empty() ? nullptr : ENABLED_KEY,
+                                   before.empty() ? nullptr : before.c_str(), FALLBACK_INI);
+    }
 }
 
 } // namespace
@@ -375,30 +401,31 @@ std::wstring secondCopyPathFor(DWORD processId) {
     return std::wstring(temp) + L"gen_zolmirak_lyrics (" + std::to_wstring(processId) + L").dll";
 }
 
+std::string settingsPathFor(DWORD processId) {
+    const std::string folder = ansiTempFolder();
+    if (folder.empty()) {
+        return "";
+    }
+    return folder + "zolmirak-explorer-" + std::to_string(processId) + ".ini";
+}
+
 bool runSequence(const Sequence &sequence, const std::vector<size_t> &keep,
-                 const std::wstring &dllPath, std::string *failure) {
+                 const std::wstring &dllPath, const std::string &iniPath, std::string *failure) {
     AddVectoredExceptionHandler(1, onFault);
     run.files.dllPath = dllPath;
     run.files.dllName = dllPath.substr(dllPath.find_last_of(L"\\/") + 1);
     run.answers.sequence = &sequence;
     run.files.secondCopyPath = secondCopyPathFor(GetCurrentProcessId());
-    if (!CopyFileW(dllPath.c_str(), run.files.secondCopyPath.c_str(), FALSE)) {
-        *failure = "cannot copy the DLL for its second copy: " + systemErrorText(GetLastError());
-        return false;
-    }
-    run.answers.iniPath =
-        ansiTempFolder() + "zolmirak-explorer-" + std::to_string(GetCurrentProcessId()) + ".ini";
-    if (run.answers.iniPath.size() < 30) {
-        *failure = "the temporary folder has no name in this ANSI code page";
-        return false;
-    }
+    run.answers.iniPath = iniPath;
     DeleteFileA(run.answers.iniPath.c_str());
-    WritePrivateProfileStringA(SETTINGS_SECTION, nullptr, nullptr, FALLBACK_INI);
     if (!sequence.storedBefore.empty()) {
         WritePrivateProfileStringA(SETTINGS_SECTION, ENABLED_KEY, sequence.storedBefore.c_str(),
                                    run.answers.iniPath.c_str());
     }
-    run.model.startWith(sequence.storedBefore);
+    run.answers.fallbackEntry = storedIn(FALLBACK_INI);
+    run.answers.systemIniEntry = storedIn(SYSTEM_INI);
+    run.model.entryWritten(FILE_HOSTS, sequence.storedBefore);
+    run.model.entryWritten(FILE_FALLBACK, run.answers.fallbackEntry);
     startHost(sequence);
     bystander = CreateWindowA("STATIC", "Another program", WS_POPUP | WS_VISIBLE, 600, 40, 200, 80,
                               nullptr, nullptr, nullptr, nullptr);

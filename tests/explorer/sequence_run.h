@@ -11,12 +11,16 @@
 #include <string>
 
 // Runs the sequence's actions whose indexes are listed (all of them if
-// keep is empty) with the DLL at dllPath. Returns true if every promise
-// held; otherwise false, with the first broken one in *failure.
+// keep is empty) with the DLL at dllPath, the host naming iniPath as its
+// settings file, which the run makes and removes. Returns true if every
+// promise held; otherwise false, with the first broken one in *failure.
 bool runSequence(const Sequence &sequence, const std::vector<size_t> &keep,
-                 const std::wstring &dllPath, std::string *failure);
+                 const std::wstring &dllPath, const std::string &iniPath, std::string *failure);
 
-// Where the run of that process keeps its second copy of the DLL.
+// Where the explorer's run of that process has its host's settings file
+// (empty where the temporary folder has no name in the ANSI code page,
+// which the plug-in takes the path in), and its second copy of the DLL.
+std::string settingsPathFor(DWORD processId);
 std::wstring secondCopyPathFor(DWORD processId);
 
 #endif
