@@ -11,11 +11,13 @@ Action step(ActionKind kind, uint32_t variant = 0) {
     return {kind, variant, 0, NOTHING_INSIDE};
 }
 
-// The variants that the sequences take.
-const uint32_t NAMED_ANSI_WINDOW = 2;
-const uint32_t RELOAD_WITHOUT_QUIT = 3;
-const uint32_t RELOAD_WITHOUT_QUIT_OLD_KEPT = 9;
-const uint32_t ENTRY_1 = 2;
+// The variants that the sequences take, as planOf decodes them.
+enum : uint32_t {
+    NAMED_ANSI_WINDOW = 2,
+    RELOAD_WITHOUT_QUIT = 3,
+    RELOAD_WITHOUT_QUIT_OLD_KEPT = 9,
+    ENTRY_1 = 2,
+};
 
 // A host that starts as players do, with the entry given, a load and an
 // init, takes the steps, and presses the icon at the end, where the search
