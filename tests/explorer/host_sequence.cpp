@@ -295,7 +295,7 @@ std::string Coverage::report() const {
         for (uint32_t v = 0; v < kind.variants; ++v) {
             text += " " + std::to_string(variants[kind.kind][v]);
         }
-        text += "\n";
+        text += kind.weight == 0 ? " (never drawn: the fixed sequences take it)\n" : "\n";
     }
     text += "  the settings path answered with:";
     for (unsigned count : iniKinds) {

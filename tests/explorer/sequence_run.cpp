@@ -221,8 +221,8 @@ void endWithChild(bool free) {
     }
 }
 
-// The user, or another program, writes the host's settings entry while
-// the plug-in runs.
+// The host's settings entry as the run starts, or as the user or another
+// program writes it while the plug-in runs.
 void store(const char *entry) {
     WritePrivateProfileStringA(SETTINGS_SECTION, ENABLED_KEY, *entry != '\0' ? entry : nullptr,
                                run.answers.iniPath.c_str());
@@ -418,13 +418,9 @@ bool runSequence(const Sequence &sequence, const std::vector<size_t> &keep,
     run.files.secondCopyPath = secondCopyPathFor(GetCurrentProcessId());
     run.answers.iniPath = iniPath;
     DeleteFileA(run.answers.iniPath.c_str());
-    if (!sequence.storedBefore.empty()) {
-        WritePrivateProfileStringA(SETTINGS_SECTION, ENABLED_KEY, sequence.storedBefore.c_str(),
-                                   run.answers.iniPath.c_str());
-    }
+    store(sequence.storedBefore.c_str());
     run.answers.fallbackEntry = storedIn(FALLBACK_INI);
     run.answers.systemIniEntry = storedIn(SYSTEM_INI);
-    run.model.entryWritten(FILE_HOSTS, sequence.storedBefore);
     run.model.entryWritten(FILE_FALLBACK, run.answers.fallbackEntry);
     startHost(sequence);
     bystander = CreateWindowA("STATIC", "Another program", WS_POPUP | WS_VISIBLE, 600, 40, 200, 80,
