@@ -104,7 +104,7 @@ Sequence generateSequence(uint32_t seed) {
     SplitMix random = {seed};
     Sequence sequence;
     sequence.seed = seed;
-    sequence.storedBefore = STORED_ENTRIES[random.below(4)];
+    sequence.storedBefore = STORED_ENTRIES[random.below(std::size(STORED_ENTRIES))];
     sequence.oneBuffer = random.below(3) == 0;
     sequence.ini = random.below(2) == 0 ? INI_PATH : IniKind(random.below(INI_KINDS));
     if (random.below(3) == 0) {
@@ -312,8 +312,10 @@ std::string Coverage::gaps() const {
     std::string text;
     auto never = [&](const std::string &what) { text += (text.empty() ? "" : "; ") + what; };
     for (const KindInfo &kind : KINDS) {
-        // One that is never drawn comes in the fixed sequences only.
-        for (uint32_t v = 0; v < kind.variants && kind.weight != 0; ++v) {
+        if (kind.weight == 0) {
+            continue;
+        }
+        for (uint32_t v = 0; v < kind.variants; ++v) {
             if (variants[kind.kind][v] == 0) {
                 never(std::string(kind.name) + " variant " + std::to_string(v));
             }
