@@ -16,7 +16,10 @@ enum : uint32_t {
     NAMED_ANSI_WINDOW = 2,
     RELOAD_WITHOUT_QUIT = 3,
     RELOAD_WITHOUT_QUIT_OLD_KEPT = 9,
+    ENTRY_REMOVED = 0,
+    ENTRY_0 = 1,
     ENTRY_1 = 2,
+    ENTRY_5 = 3,
 };
 
 // A host that starts as players do, with the entry given, a load and an
@@ -40,6 +43,11 @@ const std::vector<FixedSequence> &fixedSequences() {
         startedThen("config after quit", "1", {step(ACT_QUIT), step(ACT_CONFIG)}),
         startedThen("init after quit reads the setting again", "0",
                     {step(ACT_QUIT), step(ACT_STORE, ENTRY_1), step(ACT_INIT)}),
+        startedThen("init after quit reads the setting switched off meanwhile", "1",
+                    {step(ACT_QUIT), step(ACT_STORE, ENTRY_0), step(ACT_INIT)}),
+        startedThen("init after quit without an entry, then with one of 5", "1",
+                    {step(ACT_QUIT), step(ACT_STORE, ENTRY_REMOVED), step(ACT_INIT), step(ACT_QUIT),
+                     step(ACT_STORE, ENTRY_5), step(ACT_INIT)}),
         startedThen("init after quit below another subclass", "1",
                     {step(ACT_SUBCLASS_ON), step(ACT_QUIT), step(ACT_INIT)}),
         startedThen(
